@@ -42,6 +42,11 @@ struct ScanCase
     QList<QPair<int, int>> Errors; // reported (start, count)
 };
 
+void PrintTo(const ScanCase &ACase, std::ostream *AOut)
+{
+    *AOut << ACase.Name;
+}
+
 class ScanTable : public ScanFixture, public ::testing::WithParamInterface<ScanCase>
 {
 };
