@@ -450,6 +450,9 @@ TXQZSpellLink::~TXQZSpellLink()
 
 TXQZSpellLink *TXQZSpellLink::GetFrom(QWidget *C, TXQZSpellBase *ASpellChecker)
 {
+    // Reserve the query's event type, so that no other registration takes it.
+    static const int reserved = QEvent::registerEventType(CM_XQZGETSPELLLINK);
+    Q_UNUSED(reserved);
     if (!C)
         return nullptr;
     TXQZGetSpellLinkEvent query;

@@ -78,6 +78,8 @@ void TXQZWaveHighlight::FreeStrip()
 
 void TXQZWaveHighlight::Draw(QPainter *DC, int X1, int X2, int Y, const TRect *R, TColor C)
 {
+    if (!DC)
+        return;
     const QImage &wave = GetBitmap(C);
     const int bw = wave.width();
     const int bh = wave.height();
@@ -89,8 +91,10 @@ void TXQZWaveHighlight::Draw(QPainter *DC, int X1, int X2, int Y, const TRect *R
             // Cut, not shifted: the wave keeps the phase it has at the X1
             // passed in. Advance X1 by whole strips until it lies beyond
             // R.Left; the source column is where R.Left falls in that strip.
-            X1 += ((R->Left - X1) / bw + 1) * bw;
-            xoff = bw - (X1 - R->Left);
+            // (In 64 bits: the distance may exceed the range of int.)
+            const std::int64_t gap = std::int64_t(R->Left) - X1;
+            const std::int64_t advanced = X1 + (gap / bw + 1) * bw;
+            xoff = int(bw - (advanced - R->Left));
             X1 = R->Left;
         }
         X2 = std::min(X2, R->Right);

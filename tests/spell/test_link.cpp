@@ -458,6 +458,7 @@ TEST_F(LinkFixture, GetFromAsksTheControl)
     EXPECT_EQ(TXQZSpellLink::GetFrom(&plain), nullptr);
     EXPECT_EQ(TXQZSpellLink::GetFrom(&plain, &checker), nullptr);
     EXPECT_EQ(TXQZSpellLink::GetFrom(nullptr), nullptr);
+    EXPECT_EQ(int(TXQZGetSpellLinkEvent::EventType), 45406);
 }
 
 // ---------------------------------------------------------------------------

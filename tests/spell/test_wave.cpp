@@ -217,6 +217,18 @@ TEST(WaveDraw, ClipAtTheRightTopAndBottom)
     }
 }
 
+TEST(WaveDraw, NoPainterDrawsNothing)
+{
+    TXQZWaveHighlight::Draw(nullptr, 0, 10, 0, nullptr, clRed);
+    const TRect far{2000000000, 0, 2000000100, 10};
+    RecordingDevice device;
+    QPainter p(&device);
+    TXQZWaveHighlight::Draw(&p, -2000000000, 2000000010, 0, &far, clRed);
+    ASSERT_EQ(device.Engine.Blits.size(), 1);
+    // 4000000000 columns from X1 to R.Left: 33333333 strips and 40 columns.
+    EXPECT_EQ(device.Engine.Blits[0].Source, QRectF(40, 0, 10, 3));
+}
+
 TEST(WaveDraw, LongSpanIsTiledSeamlessly)
 {
     QImage image = Canvas(400, 8);
