@@ -297,6 +297,41 @@ TEST_F(LinkFixture, DrawPassesAreasOfTheTagAndTheClipRect)
     EXPECT_TRUE(checker.Draws.isEmpty());
 }
 
+TEST(SpellLinkDraw, FindingTheHiddenCaretErrorAgainKeepsThePaintedList)
+{
+    // Lines 0..49 hold an error each, line 50 the caret error, 51..149 none.
+    FakeChecker checker;
+    checker.Wrong = {"bad", "wrng"};
+    QStringList lines;
+    for (int i = 0; i < 150; ++i)
+        lines << (i == 50 ? QStringLiteral("a wrng word")
+                          : QStringLiteral("line %1 %2").arg(i, 3, 10, QLatin1Char('0')).arg(i < 50 ? "bad" : "ok"));
+    auto *host = new FakeHost(lines);
+    TXQZSpellLink link(nullptr, host);
+    link.SetSpellChecker(&checker);
+    host->SetCaret(50, 4);
+    host->Edit(50, 4, 0, QString()); // typed: the caret error is hidden
+    ASSERT_TRUE(link.CaretHidden());
+    for (int f = 0; f < 50; ++f)
+        link.DrawErrors(nullptr, f, 0, 0, 0, nullptr);
+    // A walk that finds nothing scans lines 51..149: the ring wraps, the caret
+    // error's list is pushed out, and line 49 is now the oldest cached list.
+    EXPECT_FALSE(link.MoveToNextError(false));
+    ASSERT_TRUE(link.CaretHidden());
+    ASSERT_EQ(link.Data()->CaretErrorField(), PTR_NEED_INIT);
+    // Painting line 49 finds the caret error again (scanning line 50, which
+    // takes the oldest slot) without drawing from a released list.
+    checker.Draws.clear();
+    link.DrawErrors(nullptr, 49, 0, 0, 0, nullptr);
+    ASSERT_EQ(checker.Draws.size(), 1);
+    EXPECT_EQ(checker.Draws[0].Areas, (QList<QPair<int, int>>{{90, 120}}));
+    // Line 50 still hides its caret error.
+    checker.Draws.clear();
+    link.DrawErrors(nullptr, 50, 0, 0, 0, nullptr);
+    ASSERT_EQ(checker.Draws.size(), 1);
+    EXPECT_TRUE(checker.Draws[0].Areas.isEmpty());
+}
+
 // ---------------------------------------------------------------------------
 // Navigation
 
