@@ -27,13 +27,13 @@ int Usage()
 void AddDictionary(OxtPackageBuilder &APackage, const QString &AFormat, const QString &ANode,
                    const QString &ALocales, const QStringList &APaths)
 {
-    OxtDictionarySpec spec{ANode, AFormat, ALocales.split(QLatin1Char(','), Qt::SkipEmptyParts), {}};
+    OxtDictionarySpec dictionary{ANode, AFormat, ALocales.split(QLatin1Char(','), Qt::SkipEmptyParts), {}};
     for (const QString &path : APaths) {
         const QString entry = QFileInfo(path).fileName();
         APackage.AddFileFromDisk(entry, path);
-        spec.Files << entry;
+        dictionary.Files << entry;
     }
-    APackage.Dictionaries << spec;
+    APackage.Dictionaries << dictionary;
 }
 
 } // namespace
