@@ -100,7 +100,19 @@ TXQZZipArchive::TXQZZipArchive(QIODevice *AStream, const QString &AName)
         throw EXQZZipArchive(Failure(QStringLiteral("the stream is not open for reading")));
 
     if (AStream->isSequential()) {
-        FSource->Buffer.setData(AStream->readAll());
+        QByteArray all;
+        char chunk[65536];
+        for (;;) {
+            const qint64 got = AStream->read(chunk, sizeof(chunk));
+            if (got < 0)
+                throw EXQZZipArchive(Failure(QStringLiteral("the stream cannot be read: %1").arg(AStream->errorString())));
+            if (got == 0 && !AStream->waitForReadyRead(30000))
+                break;
+            all.append(chunk, got);
+            if (all.size() > MAX_SEQUENTIAL_SIZE)
+                throw EXQZZipArchive(Failure(QStringLiteral("the stream holds more than %1 bytes").arg(MAX_SEQUENTIAL_SIZE)));
+        }
+        FSource->Buffer.setData(all);
         FSource->Buffer.open(QIODevice::ReadOnly);
         FSource->Device = &FSource->Buffer;
     } else {
@@ -152,7 +164,7 @@ QStringList TXQZZipArchive::EntryNames() const
     return names;
 }
 
-QByteArray TXQZZipArchive::Read(const QString &AEntry) const
+QByteArray TXQZZipArchive::Read(const QString &AEntry, qint64 AMaxSize) const
 {
     zip_stat_t st;
     zip_stat_init(&st);
@@ -160,9 +172,10 @@ QByteArray TXQZZipArchive::Read(const QString &AEntry) const
         throw EXQZZipArchive(Failure(QStringLiteral("the package has no entry \"%1\"").arg(AEntry)));
     if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_INDEX))
         throw EXQZZipArchive(Failure(QStringLiteral("the size of entry \"%1\" is unknown").arg(AEntry)));
-    if (st.size > zip_uint64_t(MAX_ENTRY_SIZE))
+    const qint64 limit = std::min(AMaxSize, MAX_ENTRY_SIZE);
+    if (st.size > zip_uint64_t(limit))
         throw EXQZZipArchive(Failure(QStringLiteral("entry \"%1\" declares %2 bytes, more than the %3 bytes allowed")
-                                         .arg(AEntry).arg(quint64(st.size)).arg(MAX_ENTRY_SIZE)));
+                                         .arg(AEntry).arg(quint64(st.size)).arg(limit)));
 
     zip_file_t *file = zip_fopen_index(FZip, st.index, 0);
     if (!file)
@@ -271,7 +284,7 @@ bool TXQZOxtReader::TryGetXml(const QString &AEntry, QDomDocument &ADoc) const
 {
     if (!FZip->Contains(AEntry))
         return false;
-    const QByteArray data = FZip->Read(AEntry);
+    const QByteArray data = FZip->Read(AEntry, MAX_XML_SIZE);
     TOxtXmlDocument::LoadData(ADoc, data, FZip->Name(), AEntry);
     return true;
 }

@@ -47,6 +47,8 @@ public:
     // Largest uncompressed entry that is read; a package declaring more is
     // refused before anything is allocated.
     static constexpr qint64 MAX_ENTRY_SIZE = qint64(256) * 1024 * 1024;
+    // Largest stream read into memory when it cannot seek (a pipe, a socket).
+    static constexpr qint64 MAX_SEQUENTIAL_SIZE = qint64(1024) * 1024 * 1024;
 
     // Opens the archive; AName (usually the package's file name) is used in
     // messages. Raises EXQZZipArchive when the stream holds no valid archive.
@@ -58,8 +60,8 @@ public:
     const QString &Name() const { return FName; }
     bool Contains(const QString &AEntry) const;
     // The whole uncompressed entry; raises EXQZZipArchive when the entry is
-    // missing, too large or damaged.
-    QByteArray Read(const QString &AEntry) const;
+    // missing, declares more than AMaxSize bytes, or is damaged.
+    QByteArray Read(const QString &AEntry, qint64 AMaxSize = MAX_ENTRY_SIZE) const;
     QStringList EntryNames() const;
 
 private:
@@ -91,6 +93,9 @@ using PXQZDisplayName = TXQZDisplayName *;
 class TXQZOxtReader
 {
 public:
+    // Largest XML document read; the documents of a package are small.
+    static constexpr qint64 MAX_XML_SIZE = qint64(16) * 1024 * 1024;
+
     // The archive is kept, not owned.
     explicit TXQZOxtReader(TXQZZipArchive *AZip);
     virtual ~TXQZOxtReader();

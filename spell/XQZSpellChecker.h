@@ -323,17 +323,18 @@ private:
 // ---------------------------------------------------------------------------
 // ==== TXQZSpellChecker ====
 // The checker class follows here. What the classes above rely on of it:
-//  - bool IsDesigning() const: design mode (dictionaries switch on without
-//    loading anything);
+//  - bool IsDesigning() const: design mode; dictionaries then switch on
+//    without loading anything.
 //  - virtual void OpenFile(TXQZDictFile *AFile) and
 //    virtual void CloseFile(TXQZDictFile *AFile): the file hooks,
-//    implemented in XQZSpellCheckerDictionaries.cpp with the file classes;
+//    implemented in XQZSpellCheckerDictionaries.cpp with the file classes.
 //  - virtual int CompareDics(TXQZDictionary *L, TXQZDictionary *R): the order
 //    of the dictionary list (OnCompareDicts, else
-//    TXQZDictionaries::CompareNames), also implemented there;
-//  - TXQZOnOpenDictFile OnOpenFile and TXQZOnCompareDicts OnCompareDicts
-//    (public members);
-//  - TXQZDictionaries *Dicts() const and TXQZDictFiles *Files() const;
+//    TXQZDictionaries::CompareNames), also implemented there.
+//  - Public members TXQZOnOpenDictFile OnOpenFile and
+//    TXQZOnCompareDicts OnCompareDicts.
+//  - TXQZDictionaries *Dicts() const and TXQZDictFiles *Files() const; the
+//    destructor deletes the files first, then the dictionaries.
 //  - TXQZSpellBase::Changed reachable from TXQZDictionaries (friend class
-//    TXQZDictionaries, or a public using-declaration);
+//    TXQZDictionaries, or a public using-declaration).
 

@@ -445,35 +445,55 @@ TEST_F(OxtReaderTest, ArchiveEntriesAreFoundInAnyCaseAndReadWhole)
     EXPECT_THROW(p.Zip->Read(QString()), EXQZZipArchive);
 }
 
-// Rewrites the uncompressed size of every entry, in the local headers and
-// the central directory, to ASize.
-QByteArray WithDeclaredSize(QByteArray AZip, quint32 ASize)
+// Rewrites the uncompressed size that the archive declares for entry AName,
+// in its local header and in the central directory.
+QByteArray WithDeclaredSize(QByteArray AZip, const QByteArray &AName, quint32 ASize)
 {
+    auto get16 = [&](qsizetype AAt) { return int(uchar(AZip[AAt])) | (int(uchar(AZip[AAt + 1])) << 8); };
     auto put32 = [&](qsizetype AAt, quint32 AValue) {
         for (int i = 0; i < 4; ++i)
             AZip[AAt + i] = char((AValue >> (8 * i)) & 0xff);
     };
-    for (qsizetype at = AZip.indexOf("PK\x01\x02"); at >= 0; at = AZip.indexOf("PK\x01\x02", at + 4))
-        put32(at + 24, ASize);
-    for (qsizetype at = AZip.indexOf("PK\x03\x04"); at >= 0; at = AZip.indexOf("PK\x03\x04", at + 4))
-        put32(at + 22, ASize);
+    int patched = 0;
+    for (qsizetype at = AZip.indexOf("PK\x01\x02"); at >= 0; at = AZip.indexOf("PK\x01\x02", at + 4)) {
+        if (AZip.mid(at + 46, get16(at + 28)) == AName) {
+            put32(at + 24, ASize);
+            ++patched;
+        }
+    }
+    for (qsizetype at = AZip.indexOf("PK\x03\x04"); at >= 0; at = AZip.indexOf("PK\x03\x04", at + 4)) {
+        if (AZip.mid(at + 30, get16(at + 26)) == AName) {
+            put32(at + 22, ASize);
+            ++patched;
+        }
+    }
+    EXPECT_EQ(patched, 2) << AName.constData();
     return AZip;
 }
 
 TEST_F(OxtReaderTest, AbsurdDeclaredSizesAreRefusedBeforeReading)
 {
-    OxtPackageBuilder package;
-    package.WithDescription = package.WithManifest = package.WithXcu = false;
-    package.DataFiles = {{QStringLiteral("huge.dic"), QByteArray(1000, 'a')}};
-    QBuffer buffer;
-    buffer.setData(WithDeclaredSize(ReadWholeFile(Write(package)), 0xF0000000u));
-    TXQZZipArchive zip(&buffer, QStringLiteral("huge.oxt"));
-    try {
-        zip.Read(QStringLiteral("huge.dic"));
-        FAIL() << "no exception";
-    } catch (const EXQZZipArchive &e) {
-        EXPECT_TRUE(e.Message().contains(QLatin1String("huge.oxt: entry \"huge.dic\" declares 4026531840 bytes")))
-            << qPrintable(e.Message());
+    OxtPackageBuilder package = OxtFixtures::TinyPackage();
+    package.DataFiles.append({QStringLiteral("huge.dic"), QByteArray(1000, 'a')});
+    const QByteArray bytes = ReadWholeFile(Write(package));
+    const struct { QByteArray Entry; quint32 Size; const char *Message; bool ReadingFails; } cases[] = {
+        {"huge.dic", 0xF0000000u, "huge.oxt: entry \"huge.dic\" declares 4026531840 bytes, more than the 268435456 bytes allowed", false},
+        {"huge.dic", 268435457u, "huge.oxt: entry \"huge.dic\" declares 268435457 bytes", false},
+        {"description.xml", 20u * 1024 * 1024, "huge.oxt: entry \"description.xml\" declares 20971520 bytes, more than the 16777216", true},
+    };
+    for (const auto &c : cases) {
+        QBuffer buffer;
+        buffer.setData(WithDeclaredSize(bytes, c.Entry, c.Size));
+        TXQZZipArchive zip(&buffer, QStringLiteral("huge.oxt"));
+        try {
+            if (c.ReadingFails)
+                TXQZOxtReader(&zip).ReadOxt();
+            else
+                zip.Read(QString::fromLatin1(c.Entry));
+            ADD_FAILURE() << "no exception";
+        } catch (const EXQZZipArchive &e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.Message))) << qPrintable(e.Message());
+        }
     }
 }
 
