@@ -168,8 +168,7 @@ void TXQZSpellDict::DoOpen()
     ParseLocations(FLocations, affixEntry, dictEntry);
     FAffix = ReadEntry(affixEntry);
     FDict = ReadEntry(dictEntry);
-    FHandle = hunspell->HunspellInit(FAffix.constData(), int32_t(FAffix.size()), FDict.constData(),
-                                     int32_t(FDict.size()), "");
+    FHandle = hunspell->HunspellInit(FAffix, FDict, QByteArray());
     if (!FHandle) {
         // The engine refused the data: the dictionary stays switched on
         // without taking part; its buffers are of no use.
@@ -201,7 +200,7 @@ void TXQZHyphDict::DoOpen()
 {
     TXQZNHunspell *hunspell = TXQZNHunspell::Get();
     FHyph = ReadEntry(EntryName(FLocations.trimmed()));
-    FHandle = hunspell->HyphenInit(FHyph.constData(), int32_t(FHyph.size()));
+    FHandle = hunspell->HyphenInit(FHyph);
     if (!FHandle)
         FHyph = QByteArray();
 }

@@ -254,9 +254,9 @@ TEST_F(DictionariesTest, RealDictionariesLoadFromTheirPackages)
     TXQZNHunspell *hunspell = TXQZNHunspell::Get();
     TXQZDictionary *de = Checker.Dicts()->Spell()[0];
     TXQZDictionary *en = Checker.Dicts()->Spell()[1];
-    EXPECT_NE(hunspell->HunspellSpell(de->Handle(), u"Straße"), 0);
-    EXPECT_EQ(hunspell->HunspellSpell(en->Handle(), u"Straße"), 0);
-    EXPECT_NE(hunspell->HunspellSpell(en->Handle(), u"colour"), 0);
+    EXPECT_TRUE(hunspell->HunspellSpell(de->Handle(), QString::fromUtf8("Stra\xc3\x9f" "e")));
+    EXPECT_FALSE(hunspell->HunspellSpell(en->Handle(), QString::fromUtf8("Stra\xc3\x9f" "e")));
+    EXPECT_TRUE(hunspell->HunspellSpell(en->Handle(), QStringLiteral("color")));
     EXPECT_EQ(Checker.Dicts()->Find(QStringLiteral("org.debian.dictionaries.de_DE"), QStringLiteral("HunSpellDic_de_DE")), de);
     EXPECT_EQ(de->Locales().size(), 3);
     EXPECT_EQ(de->Locales()[2].DisplayName, QStringLiteral("German (Luxembourg)"));
