@@ -59,7 +59,8 @@ protected:
         OxtPackageBuilder p = OxtFixtures::TinyPackage();
         p.Dictionaries = {TinySpell("D"), TinySpell("B"), TinySpell("A"), TinySpell("C"),
                           {QStringLiteral("H"), QStringLiteral("DICT_HYPH"), {QStringLiteral("en-US")},
-                           {QStringLiteral("tiny_utf8.dic")}}};
+                           {QStringLiteral("hyph_en_US.dic")}}};
+        p.AddFileFromDisk(QStringLiteral("hyph_en_US.dic"), QStringLiteral("/usr/share/hyphen/hyph_en_US.dic"));
         return p;
     }
 
@@ -195,6 +196,28 @@ TEST_F(DictionariesTest, AHandleLoadedBeforeDesignModeIsStillFreed)
     d->Close(); // the sanitizer build reports a handle that leaks here
     EXPECT_EQ(d->Handle(), nullptr);
     Checker.SetDesigning(false);
+}
+
+TEST_F(DictionariesTest, DataTheEngineRefusesLeaveTheDictionaryOnButUnused)
+{
+    OxtPackageBuilder package = OxtFixtures::TinyPackage();
+    // A word list is no set of hyphenation patterns.
+    package.Dictionaries.append({QStringLiteral("NoPatterns"), QStringLiteral("DICT_HYPH"), {QStringLiteral("en-US")},
+                                 {QStringLiteral("tiny_utf8.dic")}});
+    package.DataFiles.append({QStringLiteral("empty.dic"), QByteArray()});
+    package.Dictionaries.append({QStringLiteral("EmptyWords"), QStringLiteral("DICT_SPELL"), {QStringLiteral("en-US")},
+                                 {QStringLiteral("tiny_utf8.aff"), QStringLiteral("empty.dic")}});
+    OpenPackage(package);
+    for (const char *name : {"NoPatterns", "EmptyWords"}) {
+        TXQZDictionary *d = Dict(QLatin1String(name));
+        d->Open();
+        EXPECT_TRUE(d->Active()) << name;
+        EXPECT_FALSE(d->RealActive()) << name;
+    }
+    EXPECT_TRUE(Checker.Dicts()->Spell().isEmpty());
+    EXPECT_TRUE(Checker.Dicts()->Hyph().isEmpty());
+    EXPECT_TRUE(Checker.Dicts()->HasActive(TXQZDictKinds{dkSpell}));
+    EXPECT_TRUE(Checker.Dicts()->HasActive(TXQZDictKinds{dkHyph}));
 }
 
 struct FailingOpen
