@@ -338,3 +338,49 @@ private:
 //  - TXQZSpellBase::Changed reachable from TXQZDictionaries (friend class
 //    TXQZDictionaries, or a public using-declaration).
 
+// PROVISIONAL: a minimal stand-in so that the classes above build and can be
+// tested until the checker component takes this section over; it is replaced
+// as a whole, nothing else refers to its inline bodies.
+class TXQZSpellChecker : public TXQZSpellBase
+{
+    Q_OBJECT
+
+public:
+    explicit TXQZSpellChecker(QObject *AOwner = nullptr)
+        : TXQZSpellBase(AOwner), FFiles(new TXQZDictFiles(this)), FDicts(new TXQZDictionaries(this))
+    {
+    }
+    ~TXQZSpellChecker() override
+    {
+        delete FFiles; // closes every file, destroying its dictionaries
+        FFiles = nullptr;
+        delete FDicts;
+        FDicts = nullptr;
+    }
+
+    bool IsDesigning() const { return FDesigning; }
+    void SetDesigning(bool AValue) { FDesigning = AValue; }
+    TXQZDictFiles *Files() const { return FFiles; }
+    TXQZDictionaries *Dicts() const { return FDicts; }
+
+    TXQZOnOpenDictFile OnOpenFile;
+    TXQZOnCloseDictFile OnCloseFile;
+    TXQZOnCompareDicts OnCompareDicts;
+
+    bool LinksActive() override { return !FDicts->Spell().isEmpty(); }
+    QString GetWordSeparators() override { return QString(); }
+    bool DoSpell(const QChar *) override { return false; }
+    void DoDraw(QPainter *, int, int, const TRect *, TXQZSpellAreas *) override {}
+    void DoSuggest(const QChar *, QStringList &) override {}
+
+    virtual void OpenFile(TXQZDictFile *AFile);
+    virtual void CloseFile(TXQZDictFile *AFile);
+    virtual int CompareDics(TXQZDictionary *L, TXQZDictionary *R);
+
+private:
+    friend class TXQZDictionaries;
+
+    TXQZDictFiles *FFiles;
+    TXQZDictionaries *FDicts;
+    bool FDesigning = false;
+};
