@@ -1,0 +1,942 @@
+#include "controls/XQZSpellEdit.h"
+
+#include "framework/XQZExceptions.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLine>
+#include <QTextOption>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+constexpr char UNIT[] = "XQZSpellEdit";
+
+// QLineEdit reports its caret as a rectangle that begins this many pixels
+// left of the caret's x position.
+constexpr int LINE_EDIT_CURSOR_MARGIN = 5;
+
+// Height of the wave drawn under a word (rows below its top row).
+constexpr int WAVE_ROWS = 3;
+
+TEditList *GEditList = nullptr;
+
+void FreeEditList()
+{
+    TEditList *list = GEditList;
+    GEditList = nullptr;
+    delete list;
+}
+
+// Characters of a block's text that end or break a line in the display but
+// are no word separators by their code: scanned as spaces.
+QChar DisplaySeparator(QChar C)
+{
+    switch (C.unicode()) {
+    case 0x2028: // line separator (soft line break)
+    case 0x2029: // paragraph separator
+    case 0xFFFC: // object replacement (an image or other embedded object)
+        return QLatin1Char(' ');
+    default:
+        return C;
+    }
+}
+
+// Reaches a scroll area's own handling of its viewport's events (what the
+// scroll area's viewport filter calls).
+struct TScrollAreaAccess : QAbstractScrollArea
+{
+    static bool ViewportEvent(QAbstractScrollArea *AArea, QEvent *AEvent)
+    {
+        return (AArea->*(&TScrollAreaAccess::viewportEvent))(AEvent);
+    }
+};
+
+void WarnException(const char *AWhere, const std::exception *AError)
+{
+    qWarning("XQZSpellEdit: %s failed: %s", AWhere, AError ? AError->what() : "unknown exception");
+}
+
+} // namespace
+
+TXQZSpellEditEvent::~TXQZSpellEditEvent() = default;
+
+// ===========================================================================
+// TEditList
+
+TEditList::TEditList(QObject *AOwner)
+    : QObject(AOwner)
+{
+}
+
+TEditList::~TEditList()
+{
+    while (!FItems.isEmpty())
+        Release(int(FItems.size()) - 1, false);
+}
+
+TXQZSpellEdit *TEditList::Add(QWidget *E)
+{
+    TXQZSpellEdit *item = nullptr;
+    if (TryGet(E, item))
+        return item;
+    if (!E || !TXQZSpellEdit::IsStandardEdit(E))
+        return nullptr;
+    item = new TXQZSpellEdit(E);
+    FItems.append(item);
+    item->FDestroyedConnection = connect(E, &QObject::destroyed, this, &TEditList::Notification);
+    return item;
+}
+
+void TEditList::Remove(QWidget *E)
+{
+    for (int i = 0; i < FItems.size(); ++i)
+        if (FItems[i]->FEditRaw == E) {
+            Release(i, false);
+            return;
+        }
+}
+
+bool TEditList::TryGet(const QObject *E, TXQZSpellEdit *&AItem) const
+{
+    for (TXQZSpellEdit *item : FItems)
+        if (item->FEditRaw == E) {
+            AItem = item;
+            return true;
+        }
+    AItem = nullptr;
+    return false;
+}
+
+void TEditList::Notification(QObject *E)
+{
+    for (int i = 0; i < FItems.size(); ++i)
+        if (FItems[i]->FEditRaw == E) {
+            Release(i, true);
+            return;
+        }
+}
+
+void TEditList::Release(int AIndex, bool AWidgetDying)
+{
+    TXQZSpellEdit *item = FItems.takeAt(AIndex);
+    disconnect(item->FDestroyedConnection);
+    item->Detach(AWidgetDying);
+    delete item;
+}
+
+// ===========================================================================
+// TXQZSpellEdit
+
+TXQZSpellEdit::TXQZSpellEdit(QWidget *E)
+    : QObject(nullptr), FEdit(E), FEditRaw(E)
+{
+    XQZ_ASSERT(E && IsStandardEdit(E), UNIT);
+    if (auto *lineEdit = qobject_cast<QLineEdit *>(E)) {
+        FKind = ekLineEdit;
+        connect(lineEdit, &QLineEdit::textChanged, this, [this] { TextChanged(); });
+        connect(lineEdit, &QLineEdit::cursorPositionChanged, this, [this] { CheckCaretAsync(false); });
+        connect(lineEdit, &QLineEdit::selectionChanged, this, [this] { CheckCaretAsync(false); });
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(E)) {
+        FKind = ekPlainTextEdit;
+        FViewport = plain->viewport();
+        connect(plain, &QPlainTextEdit::textChanged, this, [this] { TextChanged(); });
+        connect(plain, &QPlainTextEdit::cursorPositionChanged, this, [this] { CheckCaretAsync(false); });
+        connect(plain, &QPlainTextEdit::selectionChanged, this, [this] { CheckCaretAsync(false); });
+    } else {
+        auto *rich = qobject_cast<QTextEdit *>(E);
+        FKind = ekTextEdit;
+        FViewport = rich->viewport();
+        connect(rich, &QTextEdit::textChanged, this, [this] { TextChanged(); });
+        connect(rich, &QTextEdit::cursorPositionChanged, this, [this] { CheckCaretAsync(false); });
+        connect(rich, &QTextEdit::selectionChanged, this, [this] { CheckCaretAsync(false); });
+    }
+    FLink = new TXQZSpellLink(nullptr, new TEditHost(this));
+    E->installEventFilter(this);
+    if (FViewport)
+        FViewport->installEventFilter(this);
+    FLastCaret = SelStart();
+}
+
+TXQZSpellEdit::~TXQZSpellEdit()
+{
+    Detach(false);
+    // The link detaches its checker without calling the host back.
+    delete FLink;
+    FLink = nullptr;
+}
+
+void TXQZSpellEdit::Detach(bool AWidgetDying)
+{
+    if (FDetached)
+        return;
+    FDetached = true;
+    // While the widget is being destroyed only its QObject part is still
+    // sound: nothing but the filter and the queue are touched then.
+    if (FViewport)
+        FViewport->removeEventFilter(this);
+    if (FEdit) {
+        FEdit->removeEventFilter(this);
+        disconnect(FEdit.data(), nullptr, this, nullptr);
+        if (QCoreApplication::instance()) {
+            QCoreApplication::removePostedEvents(FEdit.data(), CM_REDRAWASYNC);
+            QCoreApplication::removePostedEvents(FEdit.data(), CM_CARETASYNC);
+        }
+        // The marks go with the adapter.
+        if (!AWidgetDying && IsStandardEdit(FEdit.data())) {
+            if (FViewport)
+                FViewport->update();
+            else
+                FEdit->update();
+        }
+    }
+    if (FMenu)
+        FMenu->close();
+}
+
+bool TXQZSpellEdit::IsStandardEdit(const QObject *C)
+{
+    return qobject_cast<const QLineEdit *>(C) || qobject_cast<const QPlainTextEdit *>(C)
+           || qobject_cast<const QTextEdit *>(C);
+}
+
+TEditList *TXQZSpellEdit::List()
+{
+    if (!GEditList) {
+        GEditList = new TEditList();
+        // The list goes with the application object, before the program ends.
+        qAddPostRoutine(FreeEditList);
+    }
+    return GEditList;
+}
+
+TXQZSpellEdit *TXQZSpellEdit::Add(QWidget *E)
+{
+    return List()->Add(E);
+}
+
+void TXQZSpellEdit::Remove(QWidget *E)
+{
+    if (GEditList)
+        GEditList->Remove(E);
+}
+
+TXQZSpellEdit *TXQZSpellEdit::Find(const QObject *E)
+{
+    TXQZSpellEdit *item = nullptr;
+    if (GEditList)
+        GEditList->TryGet(E, item);
+    return item;
+}
+
+bool TXQZSpellEdit::Usable() const
+{
+    if (FDetached || !FEdit)
+        return false;
+    // During the widget's destruction its class parts are gone one by one;
+    // the cast fails as soon as the edit part is.
+    switch (FKind) {
+    case ekLineEdit:
+        return qobject_cast<QLineEdit *>(FEdit.data()) != nullptr;
+    case ekPlainTextEdit:
+        return qobject_cast<QPlainTextEdit *>(FEdit.data()) != nullptr;
+    case ekTextEdit:
+        return qobject_cast<QTextEdit *>(FEdit.data()) != nullptr;
+    }
+    return false;
+}
+
+QLineEdit *TXQZSpellEdit::LineEdit() const
+{
+    return FKind == ekLineEdit ? static_cast<QLineEdit *>(FEdit.data()) : nullptr;
+}
+
+QPlainTextEdit *TXQZSpellEdit::PlainTextEdit() const
+{
+    return FKind == ekPlainTextEdit ? static_cast<QPlainTextEdit *>(FEdit.data()) : nullptr;
+}
+
+QTextEdit *TXQZSpellEdit::TextEdit() const
+{
+    return FKind == ekTextEdit ? static_cast<QTextEdit *>(FEdit.data()) : nullptr;
+}
+
+QTextDocument *TXQZSpellEdit::Document() const
+{
+    if (QPlainTextEdit *plain = PlainTextEdit())
+        return plain->document();
+    if (QTextEdit *rich = TextEdit())
+        return rich->document();
+    return nullptr;
+}
+
+QWidget *TXQZSpellEdit::PaintTarget() const
+{
+    if (FKind == ekLineEdit)
+        return FEdit.data();
+    return FViewport.data();
+}
+
+int TXQZSpellEdit::TextLength() const
+{
+    if (QLineEdit *lineEdit = LineEdit())
+        return int(lineEdit->displayText().size());
+    if (QTextDocument *doc = Document())
+        return doc->characterCount() - 1; // without the final paragraph separator
+    return 0;
+}
+
+int TXQZSpellEdit::SelStart() const
+{
+    if (!Usable())
+        return -1;
+    if (QLineEdit *lineEdit = LineEdit())
+        return lineEdit->hasSelectedText() ? lineEdit->selectionStart() : lineEdit->cursorPosition();
+    if (QPlainTextEdit *plain = PlainTextEdit())
+        return plain->textCursor().selectionStart();
+    return TextEdit()->textCursor().selectionStart();
+}
+
+// --- Lines -----------------------------------------------------------------------
+
+bool TXQZSpellEdit::RebuildLines()
+{
+    std::vector<TLine> lines;
+    std::vector<int> first;
+    if (QTextDocument *doc = Document()) {
+        QAbstractTextDocumentLayout *layout = doc->documentLayout();
+        lines.reserve(std::size_t(doc->blockCount()));
+        first.reserve(std::size_t(doc->blockCount()) + 1);
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            first.push_back(int(lines.size()));
+            if (!block.isVisible())
+                continue;
+            // Lays the block out when it is not yet (or no longer) laid out.
+            layout->blockBoundingRect(block);
+            const QTextLayout *blockLayout = block.layout();
+            const int count = blockLayout ? blockLayout->lineCount() : 0;
+            for (int k = 0; k < count; ++k) {
+                const QTextLine line = blockLayout->lineAt(k);
+                lines.push_back(TLine{block.blockNumber(), k, block.position() + line.textStart(),
+                                      line.textLength()});
+            }
+        }
+    }
+    first.push_back(int(lines.size()));
+    const bool changed = first != FBlockFirst || lines.size() != FLines.size()
+                         || !std::equal(lines.begin(), lines.end(), FLines.begin(),
+                                        [](const TLine &A, const TLine &B) {
+                                            return A.Block == B.Block && A.Index == B.Index
+                                                   && A.Start == B.Start && A.Length == B.Length;
+                                        });
+    FLines.swap(lines);
+    FBlockFirst.swap(first);
+    FLinesValid = true;
+    return changed;
+}
+
+void TXQZSpellEdit::EnsureLines()
+{
+    if (!FLinesValid)
+        RebuildLines();
+}
+
+int TXQZSpellEdit::FirstVisibleLine()
+{
+    QTextCursor top;
+    if (QPlainTextEdit *plain = PlainTextEdit())
+        top = plain->cursorForPosition(QPoint(0, 0));
+    else if (QTextEdit *rich = TextEdit())
+        top = rich->cursorForPosition(QPoint(0, 0));
+    else
+        return 0;
+    const int block = top.block().blockNumber();
+    if (block < 0 || block + 1 >= int(FBlockFirst.size()))
+        return 0;
+    return FBlockFirst[std::size_t(block)];
+}
+
+bool TXQZSpellEdit::VisibleLinesCurrent()
+{
+    QTextDocument *doc = Document();
+    if (!doc || int(FBlockFirst.size()) != doc->blockCount() + 1)
+        return false;
+    QTextCursor top = PlainTextEdit() ? PlainTextEdit()->cursorForPosition(QPoint(0, 0))
+                                      : TextEdit()->cursorForPosition(QPoint(0, 0));
+    const int height = PaintTarget() ? PaintTarget()->height() : 0;
+    for (QTextBlock block = top.block(); block.isValid(); block = block.next()) {
+        const int number = block.blockNumber();
+        const int first = FBlockFirst[std::size_t(number)];
+        const int count = FBlockFirst[std::size_t(number) + 1] - first;
+        const QTextLayout *blockLayout = block.layout();
+        const int lineCount = block.isVisible() && blockLayout ? blockLayout->lineCount() : 0;
+        if (lineCount != count)
+            return false;
+        for (int k = 0; k < count; ++k) {
+            const QTextLine line = blockLayout->lineAt(k);
+            const TLine &known = FLines[std::size_t(first + k)];
+            if (known.Start != block.position() + line.textStart() || known.Length != line.textLength())
+                return false;
+        }
+        QPoint origin;
+        if (count > 0 && LineOrigin(first, origin) && origin.y() >= height)
+            break;
+    }
+    return true;
+}
+
+int TXQZSpellEdit::LineCount()
+{
+    if (!Usable())
+        return 0;
+    if (FKind == ekLineEdit)
+        return 1;
+    EnsureLines();
+    return int(FLines.size());
+}
+
+int TXQZSpellEdit::LineIndex(int ALine)
+{
+    if (!Usable() || ALine < 0)
+        return -1;
+    if (FKind == ekLineEdit)
+        return ALine == 0 ? 0 : -1;
+    EnsureLines();
+    return ALine < int(FLines.size()) ? FLines[std::size_t(ALine)].Start : -1;
+}
+
+int TXQZSpellEdit::LineFromChar(int APos)
+{
+    if (!Usable() || APos < 0 || APos > TextLength())
+        return -1;
+    if (FKind == ekLineEdit)
+        return 0;
+    EnsureLines();
+    // The last line that starts at or before the position...
+    auto it = std::upper_bound(FLines.begin(), FLines.end(), APos,
+                               [](int P, const TLine &L) { return P < L.Start; });
+    if (it == FLines.begin())
+        return -1;
+    --it;
+    // ... when it belongs to the position's block (a hidden block has no lines).
+    const QTextBlock block = Document()->findBlock(APos);
+    if (!block.isValid() || block.blockNumber() != it->Block)
+        return -1;
+    return int(it - FLines.begin());
+}
+
+const QTextLayout &TXQZSpellEdit::LineEditLayout()
+{
+    QLineEdit *lineEdit = LineEdit();
+    const QString text = lineEdit->displayText();
+    const QString font = lineEdit->font().toString();
+    if (!FLayoutValid || text != FLayoutText || font != FLayoutFont) {
+        // Laid out as the line edit lays out its own text.
+        FLayout.clearLayout();
+        FLayout.setText(text);
+        FLayout.setFont(lineEdit->font());
+        QTextOption option;
+        option.setTextDirection(lineEdit->layoutDirection());
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        FLayout.setTextOption(option);
+        FLayout.beginLayout();
+        FLayout.createLine();
+        FLayout.endLayout();
+        FLayoutText = text;
+        FLayoutFont = font;
+        FLayoutValid = true;
+    }
+    return FLayout;
+}
+
+bool TXQZSpellEdit::PosFromChar(int APos, QPoint &AResult)
+{
+    // Like an edit control's character positions: only a character has one,
+    // the end of the text has none.
+    if (!Usable() || APos < 0 || APos >= TextLength())
+        return false;
+    if (QLineEdit *lineEdit = LineEdit()) {
+        const QTextLine line = LineEditLayout().lineAt(0);
+        if (!line.isValid())
+            return false;
+        // The caret rectangle tells where the widget shows its text now
+        // (alignment, margins, horizontal scrolling).
+        const QRect caret = lineEdit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int caretX = qRound(line.cursorToX(lineEdit->cursorPosition()));
+        const int originX = caret.x() + LINE_EDIT_CURSOR_MARGIN - caretX;
+        AResult = QPoint(originX + qRound(line.cursorToX(APos)), caret.y());
+        return true;
+    }
+    QTextCursor cursor(Document());
+    cursor.setPosition(APos);
+    const QRect r = PlainTextEdit() ? PlainTextEdit()->cursorRect(cursor) : TextEdit()->cursorRect(cursor);
+    AResult = r.topLeft();
+    return true;
+}
+
+bool TXQZSpellEdit::LineOrigin(int ALine, QPoint &AResult)
+{
+    if (!Usable() || ALine < 0)
+        return false;
+    if (QLineEdit *lineEdit = LineEdit()) {
+        if (ALine != 0)
+            return false;
+        const QTextLine line = LineEditLayout().lineAt(0);
+        if (!line.isValid())
+            return false;
+        const QRect caret = lineEdit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int caretX = qRound(line.cursorToX(lineEdit->cursorPosition()));
+        AResult = QPoint(caret.x() + LINE_EDIT_CURSOR_MARGIN - caretX + qRound(line.cursorToX(0)), caret.y());
+        return true;
+    }
+    EnsureLines();
+    if (ALine >= int(FLines.size()))
+        return false;
+    QTextCursor cursor(Document());
+    cursor.setPosition(std::min(FLines[std::size_t(ALine)].Start, TextLength()));
+    const QRect r = PlainTextEdit() ? PlainTextEdit()->cursorRect(cursor) : TextEdit()->cursorRect(cursor);
+    AResult = r.topLeft();
+    return true;
+}
+
+QString TXQZSpellEdit::LineText(int ALine)
+{
+    if (!Usable())
+        return QString();
+    if (QLineEdit *lineEdit = LineEdit()) {
+        // A password is never looked up nor marked.
+        if (ALine != 0 || lineEdit->echoMode() != QLineEdit::Normal)
+            return QString();
+        return lineEdit->displayText();
+    }
+    EnsureLines();
+    if (ALine < 0 || ALine >= int(FLines.size()))
+        return QString();
+    const TLine &line = FLines[std::size_t(ALine)];
+    const QTextBlock block = Document()->findBlockByNumber(line.Block);
+    if (!block.isValid())
+        return QString();
+    QString text = block.text().mid(line.Start - block.position(), line.Length);
+    for (QChar &c : text)
+        c = DisplaySeparator(c);
+    return text;
+}
+
+// --- Reactions -----------------------------------------------------------------
+
+void TXQZSpellEdit::TextChanged()
+{
+    if (!Usable())
+        return;
+    FLinesValid = false;
+    FLayoutValid = false;
+    try {
+        FLink->Invalidate(liErrors);
+        CheckCaret(true);
+    } catch (const std::exception &e) {
+        WarnException("text change", &e);
+    }
+}
+
+void TXQZSpellEdit::LayoutChanged(TXQZSpellInvalidate AKind)
+{
+    FLinesValid = false;
+    FLayoutValid = false;
+    FLink->Invalidate(AKind);
+    // The caret's line may be another one once the widget has laid out anew.
+    FForceCaret = true;
+    CheckCaretAsync(false);
+}
+
+void TXQZSpellEdit::CheckCaret(bool AHide)
+{
+    if (!Usable())
+        return;
+    const int caret = SelStart();
+    if (caret == FLastCaret && !AHide && !FForceCaret)
+        return;
+    const bool hide = AHide || (FForceCaret && FLink->CaretHidden());
+    FForceCaret = false;
+    FLastCaret = caret;
+    bool redraw = false;
+    FLink->InvalidateCaret(hide, redraw);
+    if (redraw)
+        RedrawAsync();
+}
+
+void TXQZSpellEdit::CheckCaretAsync(bool AAllowHide)
+{
+    Q_UNUSED(AAllowHide); // the posted check never hides: only a text change does
+    if (!Usable())
+        return;
+    QCoreApplication::removePostedEvents(FEdit.data(), CM_CARETASYNC);
+    QCoreApplication::postEvent(FEdit.data(), new TXQZSpellEditEvent(CM_CARETASYNC));
+}
+
+void TXQZSpellEdit::RedrawAsync()
+{
+    if (!Usable())
+        return;
+    QCoreApplication::removePostedEvents(FEdit.data(), CM_REDRAWASYNC);
+    QCoreApplication::postEvent(FEdit.data(), new TXQZSpellEditEvent(CM_REDRAWASYNC));
+}
+
+void TXQZSpellEdit::ReplaceText(int AStart, int ACount, const QString &S)
+{
+    if (!Usable())
+        return;
+    const int length = TextLength();
+    if (AStart < 0 || AStart > length)
+        return;
+    ACount = std::clamp(ACount, 0, length - AStart);
+    if (QLineEdit *lineEdit = LineEdit()) {
+        lineEdit->setSelection(AStart, ACount);
+        lineEdit->insert(S);
+        return;
+    }
+    QTextCursor cursor = PlainTextEdit() ? PlainTextEdit()->textCursor() : TextEdit()->textCursor();
+    cursor.setPosition(AStart);
+    cursor.setPosition(AStart + ACount, QTextCursor::KeepAnchor);
+    cursor.insertText(S);
+    if (QPlainTextEdit *plain = PlainTextEdit())
+        plain->setTextCursor(cursor);
+    else
+        TextEdit()->setTextCursor(cursor);
+}
+
+void TXQZSpellEdit::SelectText(int AStart, int ACount)
+{
+    if (!Usable())
+        return;
+    const int length = TextLength();
+    AStart = std::clamp(AStart, 0, length);
+    ACount = std::clamp(ACount, 0, length - AStart);
+    if (QLineEdit *lineEdit = LineEdit()) {
+        lineEdit->setSelection(AStart, ACount);
+    } else {
+        QTextCursor cursor = PlainTextEdit() ? PlainTextEdit()->textCursor() : TextEdit()->textCursor();
+        cursor.setPosition(AStart);
+        cursor.setPosition(AStart + ACount, QTextCursor::KeepAnchor);
+        if (QPlainTextEdit *plain = PlainTextEdit())
+            plain->setTextCursor(cursor);
+        else
+            TextEdit()->setTextCursor(cursor);
+    }
+    // Whoever selected the error goes on from it at once.
+    CheckCaret(false);
+}
+
+// --- Events ---------------------------------------------------------------------
+
+bool TXQZSpellEdit::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (!Usable())
+        return false;
+    const bool onEdit = AWatched == FEdit.data();
+    const bool onViewport = FViewport && AWatched == FViewport.data();
+    if (!onEdit && !onViewport)
+        return false;
+    try {
+        switch (int(AEvent->type())) {
+        case CM_XQZGETSPELLLINK:
+            if (onEdit)
+                if (auto *query = dynamic_cast<TXQZGetSpellLinkEvent *>(AEvent)) {
+                    query->SetLink(FLink);
+                    return true;
+                }
+            break;
+        case CM_REDRAWASYNC:
+            if (onEdit) {
+                if (QWidget *target = PaintTarget())
+                    target->update();
+                return true;
+            }
+            break;
+        case CM_CARETASYNC:
+            if (onEdit) {
+                CheckCaret(false);
+                return true;
+            }
+            break;
+        case QEvent::Resize:
+            // The lines of a scroll area follow its viewport's width.
+            if (onViewport || FKind == ekLineEdit)
+                LayoutChanged(liErrors);
+            break;
+        case QEvent::FontChange:
+            // A document re-wraps in another font, so its lines change; a
+            // line edit keeps its one line and only the areas move.
+            if (onEdit)
+                LayoutChanged(FKind == ekLineEdit ? liAreas : liErrors);
+            break;
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            CheckCaretAsync(true);
+            break;
+        case QEvent::Paint:
+            if (FPainting == 0 && AWatched == PaintTarget()) {
+                PaintHandler(static_cast<QWidget *>(AWatched), static_cast<QPaintEvent *>(AEvent));
+                return true;
+            }
+            break;
+        case QEvent::ContextMenu:
+            return ContextMenu(static_cast<QWidget *>(AWatched), static_cast<QContextMenuEvent *>(AEvent));
+        case QEvent::ChildAdded:
+            // A scroll area that was given a new viewport.
+            if (onEdit && FKind != ekLineEdit) {
+                QWidget *viewport = static_cast<QAbstractScrollArea *>(FEdit.data())->viewport();
+                if (viewport != FViewport.data()) {
+                    if (FViewport)
+                        FViewport->removeEventFilter(this);
+                    FViewport = viewport;
+                    if (viewport)
+                        viewport->installEventFilter(this);
+                    LayoutChanged(liErrors);
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception &e) {
+        WarnException("event handling", &e);
+    }
+    return false;
+}
+
+void TXQZSpellEdit::PaintHandler(QWidget *ATarget, QPaintEvent *AEvent)
+{
+    // The widget paints itself first, as it would without the adapter (the
+    // event is handed on directly: the filters before this one do not see
+    // it a second time).
+    QPointer<TXQZSpellEdit> self(this);
+    ++FPainting;
+    if (FKind == ekLineEdit)
+        static_cast<QObject *>(ATarget)->event(AEvent);
+    else
+        TScrollAreaAccess::ViewportEvent(static_cast<QAbstractScrollArea *>(FEdit.data()), AEvent);
+    if (!self)
+        return;
+    --FPainting;
+    if (!Usable())
+        return;
+    try {
+        PaintErrors(ATarget, AEvent->rect());
+    } catch (const std::exception &e) {
+        WarnException("painting", &e);
+    }
+}
+
+void TXQZSpellEdit::PaintErrors(QWidget *ATarget, const QRect &AUpdate)
+{
+    if (!FLink->LiveSpell())
+        return;
+    if (QLineEdit *lineEdit = LineEdit()) {
+        if (lineEdit->echoMode() != QLineEdit::Normal || lineEdit->displayText().isEmpty())
+            return;
+        QPoint origin;
+        if (!LineOrigin(0, origin))
+            return;
+        // Within the text area: not on the frame.
+        QRect area = lineEdit->rect();
+        if (lineEdit->hasFrame()) {
+            const int frame = lineEdit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, lineEdit);
+            area.adjust(frame, frame, -frame, -frame);
+        }
+        const QMargins margins = lineEdit->textMargins();
+        area.adjust(margins.left(), 0, -margins.right(), 0);
+        QPainter painter(ATarget);
+        painter.setClipRect(area);
+        const int height = lineEdit->fontMetrics().height();
+        FLink->DrawErrors(&painter, 0, 0, origin.x(), origin.y() + height - 1, nullptr);
+        return;
+    }
+
+    // Lines that changed without notice (wrapping or tab settings, a new
+    // document) are taken up before anything is drawn from them.
+    if (!FLinesValid || !VisibleLinesCurrent()) {
+        if (RebuildLines()) {
+            FLink->Invalidate(liErrors);
+            bool redraw = false;
+            FLink->InvalidateCaret(FLink->CaretHidden(), redraw);
+        }
+    }
+    QTextDocument *doc = Document();
+    const int bottom = ATarget->height();
+    QPainter painter(ATarget);
+    for (int i = FirstVisibleLine(); i < int(FLines.size()); ++i) {
+        QPoint origin;
+        if (!LineOrigin(i, origin) || origin.y() >= bottom)
+            break;
+        const TLine &line = FLines[std::size_t(i)];
+        const QTextBlock block = doc->findBlockByNumber(line.Block);
+        const QTextLine textLine = block.isValid() && block.layout() ? block.layout()->lineAt(line.Index) : QTextLine();
+        const int height = textLine.isValid() ? qRound(textLine.ascent() + textLine.descent())
+                                              : ATarget->fontMetrics().height();
+        // Lines outside the part being repainted keep what they show.
+        if (origin.y() + height + WAVE_ROWS <= AUpdate.top() || origin.y() > AUpdate.bottom())
+            continue;
+        FLink->DrawErrors(&painter, i, 0, origin.x(), origin.y() + height - 1, nullptr);
+    }
+}
+
+bool TXQZSpellEdit::ContextMenu(QWidget *AWatched, QContextMenuEvent *AEvent)
+{
+    QWidget *edit = FEdit.data();
+    // A widget that shows no menu of its own, or another one, keeps its way.
+    if (edit->contextMenuPolicy() != Qt::DefaultContextMenu)
+        return false;
+    QMenu *menu = nullptr;
+    if (QLineEdit *lineEdit = LineEdit()) {
+        if (AEvent->reason() == QContextMenuEvent::Mouse) {
+            // As text editors do: the caret goes where the click was, unless
+            // the click is inside the selection.
+            const int pos = lineEdit->cursorPositionAt(AEvent->pos());
+            const bool inSelection = lineEdit->hasSelectedText() && pos >= lineEdit->selectionStart()
+                                     && pos <= lineEdit->selectionEnd();
+            if (!inSelection)
+                lineEdit->setCursorPosition(pos);
+        }
+        CheckCaret(false);
+        menu = lineEdit->createStandardContextMenu();
+    } else {
+        QPoint at = AEvent->pos();
+        if (AWatched == edit && FViewport)
+            at = FViewport->mapFrom(edit, at);
+        QTextCursor cursor = PlainTextEdit() ? PlainTextEdit()->textCursor() : TextEdit()->textCursor();
+        if (AEvent->reason() == QContextMenuEvent::Mouse) {
+            const int pos = PlainTextEdit() ? PlainTextEdit()->cursorForPosition(at).position()
+                                            : TextEdit()->cursorForPosition(at).position();
+            const bool inSelection = cursor.hasSelection() && pos >= cursor.selectionStart()
+                                     && pos <= cursor.selectionEnd();
+            if (!inSelection) {
+                cursor.setPosition(pos);
+                if (QPlainTextEdit *plain = PlainTextEdit())
+                    plain->setTextCursor(cursor);
+                else
+                    TextEdit()->setTextCursor(cursor);
+            }
+        }
+        CheckCaret(false);
+        if (QPlainTextEdit *plain = PlainTextEdit()) {
+            menu = plain->createStandardContextMenu();
+        } else {
+            QTextEdit *rich = TextEdit();
+            // Document coordinates of the click (they decide the link entries).
+            const int dx = rich->isRightToLeft()
+                               ? rich->horizontalScrollBar()->maximum() - rich->horizontalScrollBar()->value()
+                               : rich->horizontalScrollBar()->value();
+            menu = rich->createStandardContextMenu(at + QPoint(dx, rich->verticalScrollBar()->value()));
+        }
+    }
+    if (!menu)
+        return false;
+    const bool readOnly = LineEdit() ? LineEdit()->isReadOnly()
+                          : PlainTextEdit() ? PlainTextEdit()->isReadOnly()
+                                            : TextEdit()->isReadOnly();
+    // A read-only text cannot take a correction.
+    if (!readOnly)
+        FLink->FillPopupMenu(menu, 0, nullptr);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    FMenu = menu;
+    menu->popup(AEvent->globalPos());
+    AEvent->accept();
+    return true;
+}
+
+// ===========================================================================
+// TEditHost
+
+TXQZSpellEdit::TEditHost::TEditHost(TXQZSpellEdit *AOwner)
+    : FOwner(AOwner)
+{
+}
+
+TXQZSpellEdit::TEditHost::~TEditHost() = default;
+
+void TXQZSpellEdit::TEditHost::Changed(TXQZSpellChange AChange)
+{
+    switch (AChange) {
+    case lcSettings:
+        FLink->Invalidate(liErrors);
+        FOwner->RedrawAsync();
+        break;
+    case lcCaretTimer:
+        FOwner->RedrawAsync();
+        break;
+    }
+}
+
+bool TXQZSpellEdit::TEditHost::GetFragment(const int *APrev, int &AFragmentId)
+{
+    const int next = APrev ? *APrev + 1 : 0;
+    if (next < 0 || next >= FOwner->LineCount())
+        return false;
+    AFragmentId = next;
+    return true;
+}
+
+void TXQZSpellEdit::TEditHost::GetCaret(int &AFragmentId, int &ACaret)
+{
+    ACaret = FOwner->SelStart();
+    AFragmentId = ACaret < 0 ? -1 : FOwner->LineFromChar(ACaret);
+}
+
+void TXQZSpellEdit::TEditHost::GetText(int AFragmentId, const QChar *&AText, int &ALength, int &APosOffset)
+{
+    FOwner->FLine = FOwner->LineText(AFragmentId);
+    AText = FOwner->FLine.constData();
+    ALength = int(FOwner->FLine.size());
+    APosOffset = std::max(FOwner->LineIndex(AFragmentId), 0);
+}
+
+void TXQZSpellEdit::TEditHost::ReplaceText(int AFragmentId, int AStart, int ACount, const QString &S)
+{
+    Q_UNUSED(AFragmentId);
+    FOwner->ReplaceText(AStart, ACount, S);
+}
+
+void TXQZSpellEdit::TEditHost::GetLayout(int AFragmentId, int ATag, TXQZAreaAdder *AErrors)
+{
+    Q_UNUSED(ATag);
+    QPoint origin;
+    if (FOwner->LineIndex(AFragmentId) < 0 || !FOwner->LineOrigin(AFragmentId, origin))
+        return;
+    int start = 0;
+    int count = 0;
+    while (AErrors->Next(start, count)) {
+        QPoint p1;
+        QPoint p2;
+        if (!FOwner->PosFromChar(start, p1))
+            continue;
+        // Where the word's end has no place on the word's line (the end of
+        // the text, or the start of the next displayed line), the area ends
+        // at the left edge of the word's last character.
+        if (!FOwner->PosFromChar(start + count, p2) || p2.y() != p1.y())
+            if (!FOwner->PosFromChar(start + count - 1, p2))
+                continue;
+        AErrors->AddArea(p1.x() - origin.x(), p2.x() - origin.x());
+    }
+}
+
+void TXQZSpellEdit::TEditHost::SelectError(int AFragmentId, int AStart, int ACount)
+{
+    Q_UNUSED(AFragmentId);
+    FOwner->SelectText(AStart, ACount);
+}
