@@ -4,13 +4,16 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace hunspell_bridge {
 
 namespace {
 
-// libhyphen reads lines into a 100-byte buffer and skips longer ones.
+// libhyphen reads lines into a 100-byte buffer; depending on its version a
+// longer line is skipped or cut into pieces that are read as lines of their
+// own. Lines longer than this are left out.
 constexpr size_t MAX_LINE = 98;
 
 std::string TrimRight(std::string AText)
@@ -18,6 +21,19 @@ std::string TrimRight(std::string AText)
     while (!AText.empty() && static_cast<unsigned char>(AText.back()) <= ' ')
         AText.pop_back();
     return AText;
+}
+
+// The letters of a pattern as libhyphen keys its states by them: the
+// characters before any "/" up to the first blank, digits left out.
+std::string PatternLetters(const std::string &ALine)
+{
+    std::string letters;
+    for (size_t i = 0; i < ALine.size() && ALine[i] != '/' &&
+                       static_cast<unsigned char>(ALine[i]) > ' ' && letters.size() < MAX_LINE;
+         ++i)
+        if (ALine[i] < '0' || ALine[i] > '9')
+            letters += ALine[i];
+    return letters;
 }
 
 // "NOHYPHEN a,b,c": the sequences around which no hyphen is placed. Empty
@@ -131,28 +147,57 @@ std::string PreparePatterns(const char *AData, size_t ALength, std::string &AEnc
         line.erase(0, 3);
     AEncoding = TrimRight(line);
     const bool utf8 = TCodec::NormaliseName(AEncoding) == "UTF-8";
-    out += utf8 ? std::string("UTF-8") : AEncoding.substr(0, 19);
+    // libhyphen reads the name into 20 bytes; a longer one would spill into
+    // the patterns. Only "UTF-8" matters to it.
+    out += utf8 ? std::string("UTF-8") : AEncoding.substr(0, 18);
     out += '\n';
 
-    while (p < ALength) {
+    // Pattern lines are collected per level (NEXTLEVEL starts the second,
+    // another NEXTLEVEL ends what libhyphen reads). A pattern given twice
+    // keeps its last form, as in libhyphen, which would leak the first.
+    std::vector<std::string> lines;
+    std::map<std::string, size_t> patternLine;
+    int level = 0;
+    while (p < ALength && level < 2) {
         nextLine(line);
         if (line.size() > MAX_LINE)
             continue;
-        if (line.empty() || line[0] == '%' || line.compare(0, 9, "NEXTLEVEL") == 0 ||
-            line.compare(0, 13, "LEFTHYPHENMIN") == 0 || line.compare(0, 14, "RIGHTHYPHENMIN") == 0 ||
-            line.compare(0, 21, "COMPOUNDLEFTHYPHENMIN") == 0 ||
-            line.compare(0, 22, "COMPOUNDRIGHTHYPHENMIN") == 0) {
-            out += line;
-            out += '\n';
+        std::string prepared;
+        bool isPattern = false;
+        if (line.compare(0, 9, "NEXTLEVEL") == 0) {
+            ++level;
+            patternLine.clear();
+            if (level < 2)
+                prepared = line + "\n";
+        } else if (line.empty() || line[0] == '%' || line.compare(0, 13, "LEFTHYPHENMIN") == 0 ||
+                   line.compare(0, 14, "RIGHTHYPHENMIN") == 0 ||
+                   line.compare(0, 21, "COMPOUNDLEFTHYPHENMIN") == 0 ||
+                   line.compare(0, 22, "COMPOUNDRIGHTHYPHENMIN") == 0) {
+            if (!line.empty() && line[0] == '%')
+                continue; // comments do not reach libhyphen at all
+            prepared = line + "\n";
+            isPattern = line.empty();
         } else if (line.compare(0, 8, "NOHYPHEN") == 0) {
-            PrepareNoHyphen(line, out);
+            PrepareNoHyphen(line, prepared);
         } else if (line.find('/') != std::string::npos) {
-            PrepareReplacement(line, utf8, out);
+            isPattern = PrepareReplacement(line, utf8, prepared);
         } else {
-            out += line;
-            out += '\n';
+            prepared = line + "\n";
+            isPattern = true;
         }
+        if (prepared.empty() || prepared.size() > MAX_LINE + 1)
+            continue; // dropped, or grown too long by the rewriting
+        if (isPattern) {
+            const std::string key = PatternLetters(prepared);
+            auto found = patternLine.find(key);
+            if (found != patternLine.end())
+                lines[found->second].clear();
+            patternLine[key] = lines.size();
+        }
+        lines.push_back(std::move(prepared));
     }
+    for (const auto &l : lines)
+        out += l;
     return out;
 }
 

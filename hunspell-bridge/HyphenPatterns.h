@@ -16,8 +16,10 @@ namespace hunspell_bridge {
 // the encoding (returned in AEncoding as written, without byte-order mark and
 // line break; "UTF-8" in any spelling becomes exactly "UTF-8", which is what
 // libhyphen recognises), every line ends with a line break, NOHYPHEN lists
-// keep only their non-empty elements, and replacement patterns whose
-// hyphenation point, start or cut lie outside the pattern are dropped.
+// keep only their non-empty elements, replacement patterns whose
+// hyphenation point, start or cut lie outside the pattern are dropped, a
+// pattern given twice keeps its last form only (libhyphen would leak the
+// first), and comments and what follows a second NEXTLEVEL are left out.
 std::string PreparePatterns(const char *AData, size_t ALength, std::string &AEncoding);
 
 } // namespace hunspell_bridge
