@@ -204,11 +204,12 @@ TEST_F(DictionariesTest, DataTheEngineRefusesLeaveTheDictionaryOnButUnused)
     // A word list is no set of hyphenation patterns.
     package.Dictionaries.append({QStringLiteral("NoPatterns"), QStringLiteral("DICT_HYPH"), {QStringLiteral("en-US")},
                                  {QStringLiteral("tiny_utf8.dic")}});
-    package.DataFiles.append({QStringLiteral("empty.dic"), QByteArray()});
-    package.Dictionaries.append({QStringLiteral("EmptyWords"), QStringLiteral("DICT_SPELL"), {QStringLiteral("en-US")},
-                                 {QStringLiteral("tiny_utf8.aff"), QStringLiteral("empty.dic")}});
+    // A word list must start with its word count.
+    package.DataFiles.append({QStringLiteral("nocount.dic"), QByteArray("apple\npear\n")});
+    package.Dictionaries.append({QStringLiteral("NoCount"), QStringLiteral("DICT_SPELL"), {QStringLiteral("en-US")},
+                                 {QStringLiteral("tiny_utf8.aff"), QStringLiteral("nocount.dic")}});
     OpenPackage(package);
-    for (const char *name : {"NoPatterns", "EmptyWords"}) {
+    for (const char *name : {"NoPatterns", "NoCount"}) {
         TXQZDictionary *d = Dict(QLatin1String(name));
         d->Open();
         EXPECT_TRUE(d->Active()) << name;
