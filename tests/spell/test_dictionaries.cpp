@@ -460,4 +460,50 @@ TEST_F(DictionariesTest, APackageWithoutIdentifierGivesFullIdsStartingWithTheSep
     EXPECT_EQ(Checker.Dicts()->Find(QString(), QStringLiteral("TinyUtf8")), Dict(QStringLiteral("TinyUtf8")));
 }
 
+// A host that only counts how often its link asks it to refresh.
+class CountingHost : public TXQZSpellHost
+{
+public:
+    explicit CountingHost(int &ACount) : FCount(ACount) {}
+    void Changed(TXQZSpellChange AChange) override
+    {
+        if (AChange == lcSettings)
+            ++FCount;
+    }
+    bool GetFragment(const int *, int &) override { return false; }
+    void GetCaret(int &AFragmentId, int &ACaret) override { AFragmentId = ACaret = -1; }
+    void GetText(int, const QChar *&AText, int &ALength, int &APosOffset) override
+    {
+        AText = nullptr;
+        ALength = APosOffset = 0;
+    }
+    void ReplaceText(int, int, int, const QString &) override {}
+    void GetLayout(int, int, TXQZAreaAdder *) override {}
+    void SelectError(int, int, int) override {}
+
+private:
+    int &FCount;
+};
+
+TEST_F(DictionariesTest, LinksFollowTheUsableDictionaries)
+{
+    int refreshes = 0;
+    QObject control;
+    TXQZSpellLink link(&control, new CountingHost(refreshes));
+    link.SetSpellChecker(&Checker);
+    EXPECT_FALSE(link.Active());
+
+    TXQZDictFile *file = OpenPackage(OxtFixtures::TinyPackage());
+    EXPECT_FALSE(link.Active()); // dictionaries exist, none is loaded
+    Dict(QStringLiteral("TinyUtf8"))->Open();
+    EXPECT_TRUE(link.Active());
+    const int afterOpen = refreshes;
+    EXPECT_GE(afterOpen, 1);
+
+    file->Close(); // the loaded dictionary goes with its file
+    EXPECT_FALSE(link.Active());
+    EXPECT_GT(refreshes, afterOpen);
+    link.SetSpellChecker(nullptr);
+}
+
 } // namespace
