@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 using ::testing::Contains;
 using ::testing::IsEmpty;
@@ -48,6 +50,11 @@ struct TLoadCase
     const char *FName;
     QString FFile;
 };
+
+std::ostream &operator<<(std::ostream &AOut, const TLoadCase &ACase)
+{
+    return AOut << ACase.FName;
+}
 
 class LoadFailures : public ::testing::TestWithParam<TLoadCase>
 {
@@ -88,6 +95,37 @@ TEST(HunspellBinding, LoadFindsTheBridgeBesideTheExecutable)
     ASSERT_NE(handle, nullptr);
     EXPECT_TRUE(byPath->HunspellSpell(handle, QStringLiteral("apples")));
     own->HunspellFree(handle);
+}
+
+// Runs a start-up probe (see hunspell_probe.cpp) and returns what it printed.
+QString RunProbe(const QString &APlace, const QString &ALibraryPath)
+{
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LD_LIBRARY_PATH"));
+    if (!ALibraryPath.isEmpty())
+        env.insert(QStringLiteral("LD_LIBRARY_PATH"), ALibraryPath);
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(XQZ_FIXTURE_LIB_DIR "/") + APlace + QStringLiteral("/hunspell_probe"), {});
+    if (!probe.waitForFinished(60000))
+        return QStringLiteral("probe did not finish");
+    return QString::fromUtf8(probe.readAllStandardOutput());
+}
+
+// Start-up in a process of its own: the library is looked for beside the
+// executable first, then on the usual library path; a missing or incomplete
+// one leaves the binding unsupported and Get raises.
+TEST(HunspellBinding, StartUpFindsTheLibraryAllOrNothing)
+{
+    const QString ok = QStringLiteral("supported=1 dll=libhunspell-bridge.so\nspell=0\n");
+    const QString missing =
+        QStringLiteral("supported=0 dll=libhunspell-bridge.so\nerror=Hunspell dll not found\n");
+    // nothing beside it, nothing on the path
+    EXPECT_EQ(RunProbe(QStringLiteral("alone"), QString()), missing);
+    // nothing beside it, the real bridge on the library path
+    EXPECT_EQ(RunProbe(QStringLiteral("alone"), TestPaths::BinDir()), ok);
+    // an incomplete library beside it wins over the real one on the path
+    EXPECT_EQ(RunProbe(QStringLiteral("beside_incomplete"), TestPaths::BinDir()), missing);
 }
 
 class BindingCalls : public ::testing::Test

@@ -179,6 +179,24 @@ TEST(BridgeHyphen, UnwritableWordsComeBackUnchanged)
     EXPECT_EQ(std::u16string(result->HyphWord), u"hyphenation");
 }
 
+// Removing the "=" gives back the word as given, for long words too.
+TEST(BridgeHyphen, HyphenatedWordKeepsEveryLetter)
+{
+    for (size_t length : {1, 2, 300, 100000}) {
+        std::u16string word;
+        for (size_t i = 0; i < length; ++i)
+            word += (i % 23 == 0) ? std::u16string(u"\U0001D4D7") : std::u16string(1, u"HyphenationIsFun"[i % 16]);
+        const THyphen *result = HyphenHyphenate(EnglishPatterns(), word.c_str());
+        ASSERT_NE(result, nullptr);
+        std::u16string letters;
+        for (const char16_t *p = result->HyphWord; *p; ++p)
+            if (*p != u'=')
+                letters += *p;
+        EXPECT_EQ(letters, word) << length;
+        EXPECT_EQ(std::string(result->HyphPoints).size(), word.size()) << length;
+    }
+}
+
 TEST(BridgeHyphen, EncodingNameIsNormalised)
 {
     // "utf-8" in another spelling is still UTF-8 for libhyphen, which only

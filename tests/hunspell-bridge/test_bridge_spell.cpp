@@ -167,6 +167,11 @@ struct TSuggestCase
     const char16_t *FExpected;
 };
 
+std::ostream &operator<<(std::ostream &AOut, const TSuggestCase &ACase)
+{
+    return AOut << TSpellCase{ACase.FDict, ACase.FWord, false};
+}
+
 class SuggestCases : public ::testing::TestWithParam<TSuggestCase>
 {
 };
@@ -358,6 +363,16 @@ TEST(BridgeSpell, GarbageDataNeverCrash)
     // binary data as the word list's first line
     TSpell binary(std::string("\0\1\2\3", 4), std::string("\xff\xfe\0\0\n", 5));
     EXPECT_EQ(binary.Handle(), nullptr);
+}
+
+TEST(BridgeSpell, VeryLongWordsAreNotCorrect)
+{
+    for (const char *dict : {"en_US", "tiny_latin1"}) {
+        const std::u16string word(100000, u'a');
+        EXPECT_EQ(HunspellSpell(Dict(dict), word.c_str()), 0) << dict;
+        EXPECT_THAT(Words(HunspellSuggest(Dict(dict), word.c_str())), IsEmpty()) << dict;
+        EXPECT_THAT(Words(HunspellStem(Dict(dict), word.c_str())), IsEmpty()) << dict;
+    }
 }
 
 TEST(BridgeSpell, NullHandleAndNullWordAreTolerated)
