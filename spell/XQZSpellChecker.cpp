@@ -1,0 +1,418 @@
+// The spell checker component: spelling and merged word queries over the
+// loaded dictionaries, the application-wide list of checkers, enabling
+// spelling on controls, the package-file hooks, and the configuration kept
+// as INI text or in the user's key store.
+
+#include "spell/XQZSpellChecker.h"
+
+#include "framework/XQZIniStore.h"
+#include "framework/XQZKeyStore.h"
+#include "spell/XQZHunspell.h"
+#include "spell/XQZSpellUtils.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QTextEdit>
+
+namespace {
+
+const QString SECTION_FILES = QStringLiteral("Files");
+const QString SECTION_DICTIONARIES = QStringLiteral("Dictionaries");
+
+const QString STATE_FILES = QStringLiteral("Files");
+const QString STATE_FILE_NAME = QStringLiteral("FileName");
+const QString STATE_ACTIVE = QStringLiteral("Active");
+const QString STATE_ACTIVE_DICTS = QStringLiteral("ActiveDicts");
+const QString STATE_LIVE_SPELL_COLOR = QStringLiteral("LiveSpellColor");
+
+// --- Standard edit controls -------------------------------------------------
+// Standard Qt edit controls get spelling through the standard-edit adapter,
+// which attaches a spell link to such a control. The adapter hooks in here:
+// AttachStandardEdit gives the control a link and returns it,
+// DetachStandardEdit takes it away again. Without the adapter no standard
+// edit control has a link, and EnableControl refuses it like any other
+// control without one.
+
+bool IsStandardEdit(QWidget *C)
+{
+    return qobject_cast<QLineEdit *>(C) || qobject_cast<QPlainTextEdit *>(C) || qobject_cast<QTextEdit *>(C);
+}
+
+TXQZSpellLink *AttachStandardEdit(QWidget *C)
+{
+    Q_UNUSED(C);
+    return nullptr;
+}
+
+void DetachStandardEdit(QWidget *C)
+{
+    Q_UNUSED(C);
+}
+
+} // namespace
+
+QList<TXQZSpellChecker *> *TXQZSpellChecker::FSpellCheckers = nullptr;
+
+TXQZSpellChecker::TXQZSpellChecker(QObject *AOwner)
+    : TXQZSpellBase(AOwner)
+{
+    FFiles = new TXQZDictFiles(this);
+    FDicts = new TXQZDictionaries(this);
+    FLiveSpellColor = DEF_LIVE_SPELL_COLOR;
+    if (!FSpellCheckers)
+        FSpellCheckers = new QList<TXQZSpellChecker *>;
+    FSpellCheckers->append(this);
+}
+
+TXQZSpellChecker::~TXQZSpellChecker()
+{
+    if (FSpellCheckers) {
+        FSpellCheckers->removeAll(this);
+        if (FSpellCheckers->isEmpty()) {
+            delete FSpellCheckers;
+            FSpellCheckers = nullptr;
+        }
+    }
+    // Closing the files destroys their dictionaries, which tells the links.
+    delete FFiles;
+    FFiles = nullptr;
+    delete FDicts;
+    FDicts = nullptr;
+}
+
+TXQZNHunspell *TXQZSpellChecker::Hunspell()
+{
+    if (!FHunspell)
+        FHunspell = TXQZNHunspell::Get();
+    return FHunspell;
+}
+
+// --- Word queries -------------------------------------------------------------
+
+bool TXQZSpellChecker::Spell(const QChar *AWord)
+{
+    return Spell(QString(AWord));
+}
+
+bool TXQZSpellChecker::Spell(const QString &AWord)
+{
+    TXQZNHunspell *h = Hunspell();
+    const QList<TXQZDictionary *> &spells = FDicts->Spell();
+    for (int i = 0; i < spells.size(); ++i) {
+        if (h->HunspellSpell(spells.at(i)->Handle(), AWord)) {
+            if (i > 0)
+                FDicts->PrioritizeSpell(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Appends the strings of AList that are not in AResult yet, in order.
+void MergeInto(TXQZArrayBuilder<QString> &AResult, const QStringList &AList)
+{
+    for (const QString &s : AList)
+        if (!AResult.Contains(s))
+            AResult.Add(s);
+}
+
+} // namespace
+
+QStringList TXQZSpellChecker::Suggest(const QChar *AWord)
+{
+    return Suggest(QString(AWord));
+}
+
+QStringList TXQZSpellChecker::Suggest(const QString &AWord)
+{
+    TXQZNHunspell *h = Hunspell();
+    TXQZArrayBuilder<QString> result;
+    for (TXQZDictionary *d : FDicts->Suggest())
+        MergeInto(result, h->HunspellSuggest(d->Handle(), AWord));
+    return result.ToArray();
+}
+
+QStringList TXQZSpellChecker::Analyze(const QString &AWord)
+{
+    TXQZNHunspell *h = Hunspell();
+    TXQZArrayBuilder<QString> result;
+    for (TXQZDictionary *d : FDicts->Analyze())
+        MergeInto(result, h->HunspellAnalyze(d->Handle(), AWord));
+    return result.ToArray();
+}
+
+QStringList TXQZSpellChecker::Stem(const QString &AWord)
+{
+    TXQZNHunspell *h = Hunspell();
+    TXQZArrayBuilder<QString> result;
+    for (TXQZDictionary *d : FDicts->Stem())
+        MergeInto(result, h->HunspellStem(d->Handle(), AWord));
+    return result.ToArray();
+}
+
+QStringList TXQZSpellChecker::Hyphenate(const QString &AWord)
+{
+    TXQZNHunspell *h = Hunspell();
+    TXQZArrayBuilder<QString> result;
+    for (TXQZDictionary *d : FDicts->Hyph())
+        MergeInto(result, QStringList{h->HyphenHyphenate(d->Handle(), AWord)});
+    return result.ToArray();
+}
+
+// --- Dictionaries and files -----------------------------------------------------
+
+QList<TXQZDictionary *> TXQZSpellChecker::Dictionaries() const
+{
+    return FDicts->All();
+}
+
+TXQZDictionary *TXQZSpellChecker::Dictionaries(const QString &AFileId, const QString &AId) const
+{
+    return FDicts->Find(AFileId, AId);
+}
+
+QList<TXQZDictionary *> TXQZSpellChecker::Dictionaries(TXQZDictKinds AKinds, bool AActiveOnly) const
+{
+    return FDicts->Find(AKinds, AActiveOnly);
+}
+
+bool TXQZSpellChecker::HasActiveDicts(TXQZDictKinds AKinds) const
+{
+    return FDicts->HasActive(AKinds);
+}
+
+void TXQZSpellChecker::OpenAll(bool AFiles, TXQZDictKinds ADicts)
+{
+    if (AFiles)
+        for (int i = 0; i < FFiles->Count(); ++i)
+            FFiles->Items(i)->Open();
+    const QList<TXQZDictionary *> snapshot = FDicts->All();
+    for (TXQZDictionary *d : snapshot)
+        if (ADicts.Contains(d->Kind()))
+            d->Open();
+}
+
+void TXQZSpellChecker::CloseAll(bool AFiles, TXQZDictKinds ADicts)
+{
+    if (AFiles)
+        for (int i = 0; i < FFiles->Count(); ++i)
+            FFiles->Items(i)->Close();
+    const QList<TXQZDictionary *> snapshot = FDicts->All();
+    for (TXQZDictionary *d : snapshot)
+        if (ADicts.Contains(d->Kind()))
+            d->Close();
+}
+
+void TXQZSpellChecker::SetFiles(const TXQZDictFiles *Value)
+{
+    FFiles->Assign(*Value);
+}
+
+void TXQZSpellChecker::SetLiveSpellColor(TColor Value)
+{
+    if (Value == FLiveSpellColor)
+        return;
+    FLiveSpellColor = Value;
+    Changed();
+}
+
+// --- The contract with the spell links ------------------------------------------
+
+bool TXQZSpellChecker::LinksActive()
+{
+    return !FDicts->Spell().isEmpty();
+}
+
+QString TXQZSpellChecker::GetWordSeparators()
+{
+    static const QString SEPARATORS = QStringLiteral("[]()<>{};.,'\"#@&*!^:-+=/\\~`%|]$_");
+    return SEPARATORS;
+}
+
+bool TXQZSpellChecker::DoSpell(const QChar *AWord)
+{
+    return Spell(AWord);
+}
+
+void TXQZSpellChecker::DoSuggest(const QChar *AWord, QStringList &AResult)
+{
+    AResult.append(Suggest(AWord));
+}
+
+void TXQZSpellChecker::DoDraw(QPainter *DC, int X, int Y, const TRect *R, TXQZSpellAreas *AAreas)
+{
+    int x1 = 0;
+    int x2 = 0;
+    while (AAreas->Next(x1, x2))
+        TXQZWaveHighlight::Draw(DC, X + x1, X + x2, Y, R, FLiveSpellColor);
+}
+
+// --- Checkers and controls -------------------------------------------------------
+
+TXQZSpellChecker *TXQZSpellChecker::Global()
+{
+    if (!FSpellCheckers || FSpellCheckers->size() != 1)
+        throw EXQZSpellChecker(QStringLiteral("No global spell checker available"));
+    return FSpellCheckers->first();
+}
+
+TXQZSpellObject *TXQZSpellChecker::EnableControl(QWidget *C, TXQZSpellBase *ASpellChecker)
+{
+    TXQZSpellLink *link = TXQZSpellLink::GetFrom(C);
+    if (!link && IsStandardEdit(C))
+        link = AttachStandardEdit(C);
+    if (!link)
+        throw EXQZSpellChecker(QStringLiteral("Spell checking is not supported"));
+    link->SetSpellChecker(ASpellChecker);
+    return link->SpellObject();
+}
+
+TXQZSpellObject *TXQZSpellChecker::EnableControl(QWidget *C)
+{
+    return EnableControl(C, Global());
+}
+
+void TXQZSpellChecker::DisableControl(QWidget *C)
+{
+    TXQZSpellLink *link = TXQZSpellLink::GetFrom(C);
+    if (!link)
+        return;
+    link->SetSpellChecker(nullptr);
+    if (IsStandardEdit(C))
+        DetachStandardEdit(C);
+}
+
+bool TXQZSpellChecker::TryGetSettings(QWidget *C, TXQZSpellObject *&O)
+{
+    TXQZSpellLink *link = TXQZSpellLink::GetFrom(C);
+    O = link ? link->SpellObject() : nullptr;
+    return O != nullptr;
+}
+
+// --- Configuration ---------------------------------------------------------------
+
+void TXQZSpellChecker::DoSaveConfig(TXQZCustomIniFile &F, bool ASaveFiles)
+{
+    // The sections are written whole: entries a store kept from an earlier
+    // save (a file since removed, a dictionary since switched off) go first.
+    if (ASaveFiles) {
+        F.EraseSection(SECTION_FILES);
+        for (int i = 0; i < FFiles->Count(); ++i) {
+            TXQZDictFile *file = FFiles->Items(i);
+            F.WriteBool(SECTION_FILES, XQZQuoteIniKey(file->FileName()), file->Active());
+        }
+    }
+    F.EraseSection(SECTION_DICTIONARIES);
+    for (TXQZDictionary *d : FDicts->All())
+        if (d->Active())
+            F.WriteBool(SECTION_DICTIONARIES, XQZQuoteIniKey(d->FullId()), true);
+}
+
+void TXQZSpellChecker::DoLoadConfig(TXQZCustomIniFile &F, bool ALoadFiles)
+{
+    if (ALoadFiles) {
+        FFiles->Clear();
+        for (const QString &key : F.ReadSection(SECTION_FILES)) {
+            TXQZDictFile *file = FFiles->Add();
+            file->SetFileName(XQZUnquoteIniKey(key));
+            file->SetActive(F.ReadBool(SECTION_FILES, key, false));
+        }
+    }
+    QStringList ids;
+    for (const QString &key : F.ReadSection(SECTION_DICTIONARIES))
+        if (F.ReadBool(SECTION_DICTIONARIES, key, false))
+            ids.append(XQZUnquoteIniKey(key));
+    FDicts->ActivateIds(ids);
+}
+
+void TXQZSpellChecker::SaveConfig(QIODevice &AStream, bool ASaveFiles)
+{
+    TXQZMemIniFile ini;
+    DoSaveConfig(ini, ASaveFiles);
+    ini.SaveToDevice(AStream);
+}
+
+void TXQZSpellChecker::SaveConfig(const QString &AFileName, bool ASaveFiles)
+{
+    // The new content is complete in memory before the file is touched; the
+    // file is written beside the old one and replaces it only when whole.
+    TXQZMemIniFile ini;
+    DoSaveConfig(ini, ASaveFiles);
+    const QByteArray bytes = ini.SaveToBytes();
+    QSaveFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EXQZSpellChecker(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, file.errorString()));
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw EXQZSpellChecker(QStringLiteral("Cannot write file \"%1\". %2").arg(AFileName, file.errorString()));
+}
+
+void TXQZSpellChecker::SaveConfigReg(const QString &AKey, bool ASaveFiles)
+{
+    const std::unique_ptr<TXQZSettingsKeyStore> store = TXQZSettingsKeyStore::CurrentUser();
+    TXQZKeyIniFile ini(*store, AKey);
+    DoSaveConfig(ini, ASaveFiles);
+    ini.UpdateFile();
+}
+
+void TXQZSpellChecker::LoadConfig(QIODevice &AStream, bool ALoadFiles)
+{
+    TXQZMemIniFile ini;
+    ini.LoadFromDevice(AStream);
+    DoLoadConfig(ini, ALoadFiles);
+}
+
+void TXQZSpellChecker::LoadConfig(const QString &AFileName, bool ALoadFiles)
+{
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EXQZSpellChecker(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, file.errorString()));
+    LoadConfig(file, ALoadFiles);
+}
+
+void TXQZSpellChecker::LoadConfigReg(const QString &AKey, bool ALoadFiles)
+{
+    const std::unique_ptr<TXQZSettingsKeyStore> store = TXQZSettingsKeyStore::CurrentUser();
+    TXQZKeyIniFile ini(*store, AKey);
+    DoLoadConfig(ini, ALoadFiles);
+}
+
+// --- Stored state ------------------------------------------------------------------
+
+void TXQZSpellChecker::WriteState(QVariantMap &AState) const
+{
+    QVariantList files;
+    for (int i = 0; i < FFiles->Count(); ++i) {
+        const TXQZDictFile *file = FFiles->Items(i);
+        QVariantMap item;
+        item.insert(STATE_FILE_NAME, file->FileName());
+        if (file->Active())
+            item.insert(STATE_ACTIVE, true);
+        files.append(item);
+    }
+    AState.insert(STATE_FILES, files);
+    QStringList active;
+    for (TXQZDictionary *d : FDicts->All())
+        if (d->Active())
+            active.append(d->FullId());
+    if (!active.isEmpty())
+        AState.insert(STATE_ACTIVE_DICTS, active);
+    if (FLiveSpellColor != DEF_LIVE_SPELL_COLOR)
+        AState.insert(STATE_LIVE_SPELL_COLOR, FLiveSpellColor);
+}
+
+void TXQZSpellChecker::ReadState(const QVariantMap &AState)
+{
+    SetLiveSpellColor(AState.value(STATE_LIVE_SPELL_COLOR, DEF_LIVE_SPELL_COLOR).toInt());
+    FFiles->Clear();
+    for (const QVariant &v : AState.value(STATE_FILES).toList()) {
+        const QVariantMap item = v.toMap();
+        TXQZDictFile *file = FFiles->Add();
+        file->SetFileName(item.value(STATE_FILE_NAME).toString());
+        file->SetActive(item.value(STATE_ACTIVE, false).toBool());
+    }
+    FDicts->ActivateIds(AState.value(STATE_ACTIVE_DICTS).toStringList());
+}

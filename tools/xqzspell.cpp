@@ -1,0 +1,538 @@
+// xqzspell: a command-line spell checker over the component set. It opens
+// dictionary packages (.oxt) in a TXQZSpellChecker, switches dictionaries on,
+// and lists them, checks text with the word scanning of live spelling, or
+// prints suggestions, analyses, stems and hyphenations of a word.
+
+#include "spell/XQZHunspell.h"
+#include "spell/XQZSpellBase.h"
+#include "spell/XQZSpellChecker.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char USAGE[] = R"(Usage: xqzspell [--oxt FILE]... [--config FILE] [--dict FULLID]... COMMAND [ARG]
+
+Checks spelling with the dictionaries of .oxt dictionary packages.
+
+Options (also accepted after the command):
+  --oxt FILE       Add the dictionary package FILE and open it. Repeatable.
+  --config FILE    Load the configuration FILE (as saved by save-config) with
+                   its package files first; packages given with --oxt are
+                   added to it.
+  --dict FULLID    Switch on exactly the named dictionaries, all others off.
+                   Repeatable. FULLID is the package identifier, "::" and the
+                   dictionary name, as `list` prints it. Without --dict every
+                   dictionary of the --oxt packages is switched on, in addition
+                   to those the configuration switched on.
+  --no-suggest     check: leave the suggestions column out.
+  -h, --help       Show this text.
+
+Commands:
+  list             One line per dictionary, in the checker's order: FULLID,
+                   TAB, "spell" or "hyph", TAB, "1" when switched on or "0",
+                   TAB, the names of its locales joined by ", ".
+  check [FILE]     Check the UTF-8 text of FILE (standard input when FILE is
+                   absent or "-"). Every line is split into words as live
+                   spelling does it: at spaces, control characters and
+                   [ ] ( ) < > { } ; . , ' " # @ & * ! ^ : - + = / \ ~ ` % | $ _
+                   One line per misspelled word: LINE:COLUMN, TAB, WORD, TAB,
+                   its suggestions joined by ", ". LINE and COLUMN count from
+                   1; COLUMN counts UTF-16 code units.
+  suggest WORD     The suggestions for WORD, one per line.
+  analyze WORD     The morphological analyses of WORD, one per line.
+  stem WORD        The stems of WORD, one per line.
+  hyphenate WORD   The hyphenated forms of WORD, one per line.
+  save-config FILE Save the configuration with its package files to FILE.
+
+Results merge all switched-on dictionaries of the kind, in the order `list`
+shows; a result two dictionaries give appears once.
+
+Exit status: 0 on success (check: no misspelled word), 1 when check found
+misspelled words, 2 on an error (a missing or broken package, an unknown
+dictionary id, unreadable input, a wrong command line). Errors are reported
+as one line on standard error.
+)";
+
+// An error to report as one line on standard error; exit status 2.
+struct TToolError
+{
+    QString Message;
+};
+
+[[noreturn]] void Fail(const QString &AWhat, const QString &ACause)
+{
+    throw TToolError{AWhat.isEmpty() ? ACause : AWhat + QStringLiteral(": ") + ACause};
+}
+
+// Standard output, buffered in large blocks.
+class TOutput
+{
+public:
+    ~TOutput() { Flush(); }
+    void Line(const QString &S)
+    {
+        FBuffer += S.toUtf8();
+        FBuffer += '\n';
+        if (FBuffer.size() >= 1 << 16)
+            Flush();
+    }
+    void Flush()
+    {
+        if (!FBuffer.isEmpty())
+            std::fwrite(FBuffer.constData(), 1, std::size_t(FBuffer.size()), stdout);
+        FBuffer.clear();
+        std::fflush(stdout);
+    }
+
+private:
+    QByteArray FBuffer;
+};
+
+struct TOptions
+{
+    QStringList Oxts;
+    QString Config;
+    QStringList Dicts;
+    bool NoSuggest = false;
+    bool Help = false;
+    QStringList Positional; // the command and its argument
+};
+
+TOptions ParseArguments(const QStringList &AArgs)
+{
+    TOptions o;
+    bool optionsEnded = false;
+    for (int i = 1; i < AArgs.size(); ++i) {
+        const QString a = AArgs.at(i);
+        if (optionsEnded || !a.startsWith(QLatin1Char('-')) || a == QLatin1String("-")) {
+            o.Positional.append(a);
+            continue;
+        }
+        if (a == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        QString name = a;
+        QString value;
+        bool hasValue = false;
+        const int eq = a.indexOf(QLatin1Char('='));
+        if (a.startsWith(QLatin1String("--")) && eq > 0) {
+            name = a.left(eq);
+            value = a.mid(eq + 1);
+            hasValue = true;
+        }
+        auto takeValue = [&]() {
+            if (hasValue)
+                return value;
+            if (i + 1 >= AArgs.size())
+                Fail(QString(), QStringLiteral("option %1 needs a value (see --help)").arg(name));
+            return AArgs.at(++i);
+        };
+        if (name == QLatin1String("--oxt"))
+            o.Oxts.append(takeValue());
+        else if (name == QLatin1String("--config")) {
+            if (!o.Config.isEmpty())
+                Fail(QString(), QStringLiteral("--config may be given once only"));
+            o.Config = takeValue();
+            if (o.Config.isEmpty())
+                Fail(QString(), QStringLiteral("--config needs a file name"));
+        } else if (name == QLatin1String("--dict"))
+            o.Dicts.append(takeValue());
+        else if (name == QLatin1String("--no-suggest") && !hasValue)
+            o.NoSuggest = true;
+        else if ((name == QLatin1String("--help") || name == QLatin1String("-h")) && !hasValue)
+            o.Help = true;
+        else
+            Fail(QString(), QStringLiteral("unknown option %1 (see --help)").arg(a));
+    }
+    return o;
+}
+
+// The message of an exception raised by the component set.
+QString MessageOf(const std::exception &E)
+{
+    if (auto *e = dynamic_cast<const Exception *>(&E))
+        return e->Message();
+    return QString::fromUtf8(E.what());
+}
+
+// The key of a dictionary in configurations: package identifier, "::", name.
+QString FullId(const TXQZDictionary *ADict)
+{
+    return ADict->Source()->FileId() + QStringLiteral("::") + ADict->Name();
+}
+
+// A text host over nothing: the link is used only for its word scanning.
+class TNoHost final : public TXQZSpellHost
+{
+public:
+    void Changed(TXQZSpellChange) override {}
+    bool GetFragment(const int *, int &) override { return false; }
+    void GetCaret(int &AFragmentId, int &ACaret) override
+    {
+        AFragmentId = -1;
+        ACaret = -1;
+    }
+    void GetText(int, const QChar *&AText, int &ALength, int &APosOffset) override
+    {
+        AText = nullptr;
+        ALength = 0;
+        APosOffset = 0;
+    }
+    void ReplaceText(int, int, int, const QString &) override {}
+    void GetLayout(int, int, TXQZAreaAdder *) override {}
+    void SelectError(int, int, int) override {}
+};
+
+// Collects the misspelled words of one line.
+class TErrorList final : public TXQZErrorAdder
+{
+public:
+    void AddError(int AStart, int ACount) override
+    {
+        if (ACount > 0)
+            Errors.push_back({AStart, ACount});
+    }
+    struct TError
+    {
+        int Start;
+        int Count;
+    };
+    std::vector<TError> Errors;
+};
+
+// Reads UTF-8 text in blocks of whole lines, so that large inputs are never
+// held twice in memory. Bytes that are not UTF-8 are refused, naming the
+// first line that holds them; a byte-order mark at the start is skipped.
+class TTextReader
+{
+public:
+    explicit TTextReader(const QString &AFileName)
+    {
+        const bool stdIn = AFileName.isEmpty() || AFileName == QLatin1String("-");
+        FWhat = stdIn ? QStringLiteral("standard input") : AFileName;
+        bool opened = false;
+        if (stdIn) {
+            opened = FFile.open(stdin, QIODevice::ReadOnly);
+        } else {
+            if (QFileInfo(AFileName).isDir())
+                Fail(FWhat, QStringLiteral("is a folder, not a text file"));
+            FFile.setFileName(AFileName);
+            opened = FFile.open(QIODevice::ReadOnly);
+        }
+        if (!opened)
+            Fail(FWhat, QStringLiteral("cannot open: %1").arg(FFile.errorString()));
+    }
+
+    const QString &What() const { return FWhat; }
+
+    // The next block of whole lines (the last one possibly without its line
+    // break); false at the end of the input.
+    bool NextBlock(QString &ABlock)
+    {
+        static constexpr qint64 CHUNK = qint64(1) << 16;
+        while (!FEnd) {
+            const QByteArray chunk = FFile.read(CHUNK);
+            if (chunk.isEmpty() && FFile.error() != QFileDevice::NoError)
+                Fail(FWhat, QStringLiteral("cannot read: %1").arg(FFile.errorString()));
+            if (chunk.isEmpty())
+                FEnd = true;
+            FCarry += chunk;
+            // A line break never lies inside a UTF-8 sequence, so a block up
+            // to the last one decodes on its own.
+            const qsizetype cut = FEnd ? FCarry.size() : FCarry.lastIndexOf('\n') + 1;
+            if (cut <= 0)
+                continue;
+            qsizetype from = 0;
+            if (FFirst && FCarry.startsWith("\xEF\xBB\xBF"))
+                from = 3;
+            FFirst = false;
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            ABlock = decoder.decode(QByteArrayView(FCarry.constData() + from, cut - from));
+            if (decoder.hasError()) {
+                const qsizetype bad = ABlock.indexOf(QChar::ReplacementCharacter);
+                const int line = FLines + int(ABlock.left(bad < 0 ? 0 : bad).count(QLatin1Char('\n'))) + 1;
+                Fail(FWhat, QStringLiteral("not UTF-8 text (line %1)").arg(line));
+            }
+            FCarry.remove(0, cut);
+            FLines += int(ABlock.count(QLatin1Char('\n')));
+            if (!ABlock.isEmpty())
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QFile FFile;
+    QString FWhat;
+    QByteArray FCarry;
+    bool FEnd = false;
+    bool FFirst = true;
+    int FLines = 0;
+};
+
+class TTool
+{
+public:
+    explicit TTool(const TOptions &AOptions) : FOptions(AOptions) {}
+
+    int Run();
+
+private:
+    void Configure();
+    void OpenPackage(const QString &APath);
+    void Activate(TXQZDictionary *ADict);
+    void RequireLoaded(TXQZDictKind AKind);
+    void RequireArgs(int ACount, const QString &AUsage);
+
+    int List();
+    int Check();
+    int WordCommand(const QString &ACommand, const QString &AWord);
+    int SaveConfig(const QString &AFileName);
+
+    const TOptions &FOptions;
+    TXQZSpellChecker FChecker;
+    TOutput FOut;
+};
+
+void TTool::OpenPackage(const QString &APath)
+{
+    const QFileInfo info(APath);
+    if (!info.exists())
+        Fail(APath, QStringLiteral("no such file"));
+    if (info.isDir())
+        Fail(APath, QStringLiteral("is a folder, not a dictionary package"));
+    TXQZDictFile *file = FChecker.Files()->Add();
+    file->SetFileName(APath);
+    try {
+        file->SetActive(true);
+    } catch (const std::exception &e) {
+        Fail(APath, MessageOf(e));
+    }
+}
+
+void TTool::Configure()
+{
+    if (!FOptions.Config.isEmpty()) {
+        const QFileInfo info(FOptions.Config);
+        if (!info.exists())
+            Fail(FOptions.Config, QStringLiteral("no such file"));
+        try {
+            FChecker.LoadConfig(FOptions.Config, true);
+        } catch (const std::exception &e) {
+            Fail(FOptions.Config, MessageOf(e));
+        }
+    }
+
+    QList<TXQZDictionary *> fromOxt;
+    for (const QString &path : FOptions.Oxts) {
+        const QList<TXQZDictionary *> old = FChecker.Dictionaries();
+        OpenPackage(path);
+        for (TXQZDictionary *d : FChecker.Dictionaries())
+            if (!old.contains(d))
+                fromOxt.append(d);
+    }
+
+    if (!FOptions.Dicts.isEmpty()) {
+        for (const QString &id : FOptions.Dicts) {
+            bool known = false;
+            for (TXQZDictionary *d : FChecker.Dictionaries())
+                known = known || FullId(d) == id;
+            if (!known)
+                Fail(QStringLiteral("\"%1\"").arg(id),
+                     QStringLiteral("no such dictionary in the open packages (see the list command)"));
+        }
+        // Exactly the named ones: switched off first, so that a dictionary
+        // that fails to load is reported with nothing else changed after it.
+        for (TXQZDictionary *d : FChecker.Dictionaries())
+            if (!FOptions.Dicts.contains(FullId(d)))
+                d->SetActive(false);
+        for (TXQZDictionary *d : FChecker.Dictionaries())
+            if (FOptions.Dicts.contains(FullId(d)))
+                Activate(d);
+        return;
+    }
+    for (TXQZDictionary *d : fromOxt)
+        Activate(d);
+}
+
+void TTool::Activate(TXQZDictionary *ADict)
+{
+    try {
+        ADict->SetActive(true);
+    } catch (const std::exception &e) {
+        Fail(QStringLiteral("\"%1\"").arg(FullId(ADict)), MessageOf(e));
+    }
+}
+
+void TTool::RequireLoaded(TXQZDictKind AKind)
+{
+    if (FChecker.Dictionaries(TXQZDictKinds{AKind}, true).isEmpty())
+        Fail(QString(), AKind == dkSpell ? QStringLiteral("no spelling dictionary is switched on")
+                                         : QStringLiteral("no hyphenation dictionary is switched on"));
+}
+
+void TTool::RequireArgs(int ACount, const QString &AUsage)
+{
+    if (FOptions.Positional.size() - 1 != ACount)
+        Fail(QString(), QStringLiteral("usage: xqzspell [OPTIONS] %1 (see --help)").arg(AUsage));
+}
+
+int TTool::List()
+{
+    for (TXQZDictionary *d : FChecker.Dictionaries()) {
+        QStringList names;
+        for (const TXQZDictLocale &l : d->Locales())
+            names.append(l.DisplayName.isEmpty() ? l.Tag : l.DisplayName);
+        FOut.Line(QStringLiteral("%1\t%2\t%3\t%4")
+                      .arg(FullId(d), d->Kind() == dkSpell ? QStringLiteral("spell") : QStringLiteral("hyph"),
+                           d->Active() ? QStringLiteral("1") : QStringLiteral("0"),
+                           names.join(QStringLiteral(", "))));
+    }
+    return 0;
+}
+
+int TTool::Check()
+{
+    RequireLoaded(dkSpell);
+    TTextReader input(FOptions.Positional.value(1));
+
+    // The scanning of live spelling: a link attached to the checker splits
+    // each line at the checker's separators and asks it about every word.
+    TXQZSpellLink link(nullptr, new TNoHost);
+    link.SetSpellChecker(&FChecker);
+    TErrorList errors;
+    bool found = false;
+    int lineNo = 0;
+    QString block;
+    while (input.NextBlock(block)) {
+        int pos = 0;
+        const int n = int(block.size());
+        while (pos < n) {
+            int end = int(block.indexOf(QLatin1Char('\n'), pos));
+            if (end < 0)
+                end = n;
+            int len = end - pos;
+            if (len > 0 && block.at(pos + len - 1) == QLatin1Char('\r'))
+                --len;
+            ++lineNo;
+            errors.Errors.clear();
+            link.Spell(block.constData() + pos, len, 1, &errors);
+            for (const TErrorList::TError &e : errors.Errors) {
+                found = true;
+                const QString word = block.mid(pos + e.Start - 1, e.Count);
+                QString line = QStringLiteral("%1:%2\t%3").arg(lineNo).arg(e.Start).arg(word);
+                if (!FOptions.NoSuggest)
+                    line += QLatin1Char('\t') + FChecker.Suggest(word).join(QStringLiteral(", "));
+                FOut.Line(line);
+            }
+            pos = end + 1;
+        }
+    }
+    link.SetSpellChecker(nullptr);
+    return found ? 1 : 0;
+}
+
+int TTool::WordCommand(const QString &ACommand, const QString &AWord)
+{
+    QStringList result;
+    if (ACommand == QLatin1String("hyphenate")) {
+        RequireLoaded(dkHyph);
+        result = FChecker.Hyphenate(AWord);
+    } else {
+        RequireLoaded(dkSpell);
+        if (ACommand == QLatin1String("suggest"))
+            result = FChecker.Suggest(AWord);
+        else if (ACommand == QLatin1String("analyze"))
+            result = FChecker.Analyze(AWord);
+        else
+            result = FChecker.Stem(AWord);
+    }
+    for (const QString &s : result)
+        FOut.Line(s);
+    return 0;
+}
+
+int TTool::SaveConfig(const QString &AFileName)
+{
+    try {
+        FChecker.SaveConfig(AFileName, true);
+    } catch (const std::exception &e) {
+        Fail(AFileName, MessageOf(e));
+    }
+    return 0;
+}
+
+int TTool::Run()
+{
+    if (FOptions.Positional.isEmpty())
+        Fail(QString(), QStringLiteral("no command given (see --help)"));
+    const QString command = FOptions.Positional.first();
+    static const QStringList COMMANDS{QStringLiteral("list"),    QStringLiteral("check"),
+                                      QStringLiteral("suggest"), QStringLiteral("analyze"),
+                                      QStringLiteral("stem"),    QStringLiteral("hyphenate"),
+                                      QStringLiteral("save-config")};
+    if (!COMMANDS.contains(command))
+        Fail(QString(), QStringLiteral("unknown command \"%1\" (see --help)").arg(command));
+    if (command == QLatin1String("check")) {
+        if (FOptions.Positional.size() > 2)
+            Fail(QString(), QStringLiteral("usage: xqzspell [OPTIONS] check [FILE] (see --help)"));
+    } else if (command == QLatin1String("list")) {
+        RequireArgs(0, command);
+    } else if (command == QLatin1String("save-config")) {
+        RequireArgs(1, QStringLiteral("save-config FILE"));
+    } else {
+        RequireArgs(1, command + QStringLiteral(" WORD"));
+        if (FOptions.Positional.at(1).isEmpty())
+            Fail(QString(), QStringLiteral("%1 needs a word").arg(command));
+    }
+    if (FOptions.NoSuggest && command != QLatin1String("check"))
+        Fail(QString(), QStringLiteral("--no-suggest belongs to the check command"));
+
+    Configure();
+    try {
+        if (command == QLatin1String("list"))
+            return List();
+        if (command == QLatin1String("check"))
+            return Check();
+        if (command == QLatin1String("save-config"))
+            return SaveConfig(FOptions.Positional.at(1));
+        return WordCommand(command, FOptions.Positional.at(1));
+    } catch (const TToolError &) {
+        throw;
+    } catch (const std::exception &e) {
+        Fail(QString(), MessageOf(e));
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        const TOptions options = ParseArguments(QCoreApplication::arguments());
+        if (options.Help) {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
+        TTool tool(options);
+        return tool.Run();
+    } catch (const TToolError &e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "xqzspell: %s\n", e.Message.toUtf8().constData());
+        return 2;
+    } catch (const std::exception &e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "xqzspell: %s\n", MessageOf(e).toUtf8().constData());
+        return 2;
+    }
+}
