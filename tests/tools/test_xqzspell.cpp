@@ -266,6 +266,28 @@ TEST_F(XqzSpellTest, ErrorsNameWhatFailed)
     }
 }
 
+TEST_F(XqzSpellTest, WithoutTheHunspellLibrary)
+{
+    // The program and the component library alone, without the bridge beside them.
+    const QString lonely = FDir.filePath(QStringLiteral("lonely"));
+    ASSERT_TRUE(QDir().mkpath(lonely));
+    for (const char *name : {"xqzspell", "libxqzspellset.so"})
+        ASSERT_TRUE(QFile::copy(TestPaths::BinDir() + QLatin1Char('/') + QLatin1String(name),
+                                lonely + QLatin1Char('/') + QLatin1String(name)));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LD_LIBRARY_PATH"));
+    p.setProcessEnvironment(env);
+    p.start(lonely + QStringLiteral("/xqzspell"), {QStringLiteral("--oxt"), EnUs(), QStringLiteral("check")});
+    ASSERT_TRUE(p.waitForStarted());
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    TRun r;
+    r.Status = p.exitCode();
+    r.Err = QString::fromUtf8(p.readAllStandardError());
+    ExpectError(r, QStringLiteral("Hunspell dll not found"));
+}
+
 TEST_F(XqzSpellTest, HelpExplainsEveryCommand)
 {
     const TRun r = Run({QStringLiteral("--help")});
