@@ -394,12 +394,8 @@ void TXQZSpellChecker::WriteState(QVariantMap &AState) const
         files.append(item);
     }
     AState.insert(STATE_FILES, files);
-    QStringList active;
-    for (TXQZDictionary *d : FDicts->All())
-        if (d->Active())
-            active.append(d->FullId());
-    if (!active.isEmpty())
-        AState.insert(STATE_ACTIVE_DICTS, active);
+    if (FDicts->IsActiveDictsStored())
+        AState.insert(STATE_ACTIVE_DICTS, FDicts->ActiveDicts());
     if (FLiveSpellColor != DEF_LIVE_SPELL_COLOR)
         AState.insert(STATE_LIVE_SPELL_COLOR, FLiveSpellColor);
 }
@@ -414,5 +410,6 @@ void TXQZSpellChecker::ReadState(const QVariantMap &AState)
         file->SetFileName(item.value(STATE_FILE_NAME).toString());
         file->SetActive(item.value(STATE_ACTIVE, false).toBool());
     }
-    FDicts->ActivateIds(AState.value(STATE_ACTIVE_DICTS).toStringList());
+    // Files come first, so that the dictionaries exist when the list is read.
+    FDicts->SetActiveDicts(AState.value(STATE_ACTIVE_DICTS).toStringList());
 }

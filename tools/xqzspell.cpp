@@ -288,7 +288,7 @@ public:
 
 private:
     void Configure();
-    void OpenPackage(const QString &APath);
+    TXQZDictFile *OpenPackage(const QString &APath);
     void Activate(TXQZDictionary *ADict);
     void RequireLoaded(TXQZDictKind AKind);
     void RequireArgs(int ACount, const QString &AUsage);
@@ -303,20 +303,28 @@ private:
     TOutput FOut;
 };
 
-void TTool::OpenPackage(const QString &APath)
+TXQZDictFile *TTool::OpenPackage(const QString &APath)
 {
     const QFileInfo info(APath);
     if (!info.exists())
         Fail(APath, QStringLiteral("no such file"));
     if (info.isDir())
         Fail(APath, QStringLiteral("is a folder, not a dictionary package"));
-    TXQZDictFile *file = FChecker.Files()->Add();
-    file->SetFileName(APath);
+    // A package the configuration lists already is opened, not added twice.
+    TXQZDictFile *file = nullptr;
+    for (int i = 0; i < FChecker.Files()->Count() && !file; ++i)
+        if (QFileInfo(FChecker.Files()->Items(i)->FileName()).canonicalFilePath() == info.canonicalFilePath())
+            file = FChecker.Files()->Items(i);
+    if (!file) {
+        file = FChecker.Files()->Add();
+        file->SetFileName(APath);
+    }
     try {
         file->SetActive(true);
     } catch (const std::exception &e) {
         Fail(APath, MessageOf(e));
     }
+    return file;
 }
 
 void TTool::Configure()
@@ -332,14 +340,9 @@ void TTool::Configure()
         }
     }
 
-    QList<TXQZDictionary *> fromOxt;
-    for (const QString &path : FOptions.Oxts) {
-        const QList<TXQZDictionary *> old = FChecker.Dictionaries();
-        OpenPackage(path);
-        for (TXQZDictionary *d : FChecker.Dictionaries())
-            if (!old.contains(d))
-                fromOxt.append(d);
-    }
+    QList<TXQZDictFile *> fromOxt;
+    for (const QString &path : FOptions.Oxts)
+        fromOxt.append(OpenPackage(path));
 
     if (!FOptions.Dicts.isEmpty()) {
         for (const QString &id : FOptions.Dicts) {
@@ -360,8 +363,9 @@ void TTool::Configure()
                 Activate(d);
         return;
     }
-    for (TXQZDictionary *d : fromOxt)
-        Activate(d);
+    for (TXQZDictionary *d : FChecker.Dictionaries())
+        if (fromOxt.contains(d->Source()))
+            Activate(d);
 }
 
 void TTool::Activate(TXQZDictionary *ADict)

@@ -218,6 +218,13 @@ TEST_F(XqzSpellTest, SavedConfigurationIsExactAndLoadsAgain)
     EXPECT_TRUE(list.Lines()[0].startsWith(SPELL_ID + QStringLiteral("\tspell\t1")));
     EXPECT_TRUE(list.Lines()[1].startsWith(HYPH_ID + QStringLiteral("\thyph\t0")));
 
+    // The same package named again with --oxt is not added twice; all of its
+    // dictionaries are switched on.
+    const TRun both = Run({QStringLiteral("--config"), config, QStringLiteral("--oxt"), EnUs(), QStringLiteral("list")});
+    ASSERT_EQ(both.Status, 0) << both.Err.toStdString();
+    ASSERT_EQ(both.Lines().size(), 2) << both.Out.toStdString();
+    EXPECT_TRUE(both.Lines()[1].startsWith(HYPH_ID + QStringLiteral("\thyph\t1")));
+
     const TRun check = Run({QStringLiteral("--config"), config, QStringLiteral("check"), QStringLiteral("--no-suggest")},
                            "speling\n");
     EXPECT_EQ(check.Status, 1) << check.Err.toStdString();
