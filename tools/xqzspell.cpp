@@ -72,6 +72,13 @@ struct TToolError
     throw TToolError{AWhat.isEmpty() ? ACause : AWhat + QStringLiteral(": ") + ACause};
 }
 
+// Fail with the message of a failure of the component set, naming AWhat
+// unless the message names it already.
+[[noreturn]] void FailAbout(const QString &AWhat, const QString &AMessage)
+{
+    Fail(AMessage.contains(AWhat) ? QString() : AWhat, AMessage);
+}
+
 // Standard output, buffered in large blocks.
 class TOutput
 {
@@ -322,7 +329,7 @@ TXQZDictFile *TTool::OpenPackage(const QString &APath)
     try {
         file->SetActive(true);
     } catch (const std::exception &e) {
-        Fail(APath, MessageOf(e));
+        FailAbout(APath, MessageOf(e));
     }
     return file;
 }
@@ -336,7 +343,7 @@ void TTool::Configure()
         try {
             FChecker.LoadConfig(FOptions.Config, true);
         } catch (const std::exception &e) {
-            Fail(FOptions.Config, MessageOf(e));
+            FailAbout(FOptions.Config, MessageOf(e));
         }
     }
 
@@ -470,7 +477,7 @@ int TTool::SaveConfig(const QString &AFileName)
     try {
         FChecker.SaveConfig(AFileName, true);
     } catch (const std::exception &e) {
-        Fail(AFileName, MessageOf(e));
+        FailAbout(AFileName, MessageOf(e));
     }
     return 0;
 }
