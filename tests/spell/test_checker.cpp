@@ -101,6 +101,24 @@ TEST_F(CheckerTest, DefaultsAndLiveSpellColorNotifiesLinks)
     link.SetSpellChecker(nullptr);
 }
 
+TEST_F(CheckerTest, DestroyingTheCheckerDetachesItsLinks)
+{
+    auto c = std::make_unique<TXQZSpellChecker>();
+    AddFile(*c, Tiny());
+    SwitchOn(*c, {QStringLiteral("TinyUtf8")});
+    auto *host = new fakes::FakeHost({QStringLiteral("hello wrld")});
+    TXQZSpellLink link(nullptr, host);
+    link.SetSpellChecker(c.get());
+    ASSERT_TRUE(link.Active());
+    EXPECT_TRUE(link.MoveToNextError(true)) << "the link spells through the checker";
+    host->Changes.clear();
+    c.reset();
+    EXPECT_EQ(link.SpellChecker(), nullptr);
+    EXPECT_FALSE(link.Active());
+    EXPECT_FALSE(host->Changes.isEmpty()) << "the host was told";
+    EXPECT_FALSE(link.MoveToNextError(true));
+}
+
 TEST_F(CheckerTest, MoveToFrontAcrossThreeDictionaries)
 {
     TXQZSpellChecker c;
