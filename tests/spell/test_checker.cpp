@@ -329,6 +329,31 @@ TEST_F(CheckerTest, OpenAllAndCloseAllStopAtTheFirstFailure)
     EXPECT_FALSE(e.Files()->Items(1)->Active());
 }
 
+TEST_F(CheckerTest, CloseAllStopsAtTheFirstFailure)
+{
+    // A host that fails when it is told about a change makes every close fail
+    // after it has done its work.
+    TXQZSpellChecker c;
+    AddFile(c, Tiny());
+    AddFile(c, Hyph());
+    c.OpenAll(false, TXQZDictKinds{dkSpell, dkHyph});
+    auto *host = new fakes::FakeHost({QStringLiteral("text")});
+    TXQZSpellLink link(nullptr, host);
+    link.SetSpellChecker(&c);
+    host->OnChanged = [](TXQZSpellChange) { throw std::runtime_error("host failure"); };
+
+    EXPECT_THROW(c.CloseAll(false, TXQZDictKinds{dkSpell, dkHyph}), std::runtime_error);
+    EXPECT_EQ(Names(c.Dictionaries(TXQZDictKinds{dkSpell, dkHyph}, true)),
+              (QStringList{QStringLiteral("TinyLatin1"), QStringLiteral("TinyUtf8")}))
+        << "the first dictionary (HyphEnUs) closed, the others were not reached";
+
+    EXPECT_THROW(c.CloseAll(true, TXQZDictKinds{}), std::runtime_error);
+    EXPECT_FALSE(c.Files()->Items(0)->Active());
+    EXPECT_TRUE(c.Files()->Items(1)->Active()) << "the second file was not reached";
+    host->OnChanged = nullptr;
+    link.SetSpellChecker(nullptr);
+}
+
 TEST_F(CheckerTest, CompareDictsDecidesTheOrder)
 {
     TXQZSpellChecker c;
