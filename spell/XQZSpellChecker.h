@@ -322,65 +322,164 @@ private:
 
 // ---------------------------------------------------------------------------
 // ==== TXQZSpellChecker ====
-// The checker class follows here. What the classes above rely on of it:
-//  - bool IsDesigning() const: design mode; dictionaries then switch on
-//    without loading anything.
-//  - virtual void OpenFile(TXQZDictFile *AFile) and
-//    virtual void CloseFile(TXQZDictFile *AFile): the file hooks,
-//    implemented in XQZSpellCheckerDictionaries.cpp with the file classes.
-//  - virtual int CompareDics(TXQZDictionary *L, TXQZDictionary *R): the order
-//    of the dictionary list (OnCompareDicts, else
-//    TXQZDictionaries::CompareNames), also implemented there.
-//  - Public members TXQZOnOpenDictFile OnOpenFile and
-//    TXQZOnCompareDicts OnCompareDicts.
-//  - TXQZDictionaries *Dicts() const and TXQZDictFiles *Files() const; the
-//    destructor deletes the files first, then the dictionaries.
-//  - TXQZSpellBase::Changed reachable from TXQZDictionaries (friend class
-//    TXQZDictionaries, or a public using-declaration).
+// The spell checker component, implemented in XQZSpellChecker.cpp (its file
+// hooks OpenFile, CloseFile and CompareDics in XQZSpellCheckerDictionaries.cpp
+// with the file classes).
 
-// PROVISIONAL: a minimal stand-in so that the classes above build and can be
-// tested until the checker component takes this section over; it is replaced
-// as a whole, nothing else refers to its inline bodies.
+#include "framework/XQZColor.h"
+
+#include <QVariantMap>
+
+class TXQZCustomIniFile;
+class TXQZNHunspell;
+class QPainter;
+class QWidget;
+
+// Failures of the spell checker component.
+class EXQZSpellChecker : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// The spell checker an application binds its text controls to. It owns the
+// dictionary package files (Files) and the dictionaries found in them, answers
+// the attached spell links, draws their error marks in LiveSpellColor, and
+// offers suggestion, analysis, stemming and hyphenation. A word is correct when
+// any loaded spelling dictionary accepts it; the dictionary that accepted the
+// latest correct word is asked first next time. Merged results (Suggest,
+// Analyze, Stem, Hyphenate) ask the loaded dictionaries of the kind in list
+// order and keep the first occurrence of each string.
 class TXQZSpellChecker : public TXQZSpellBase
 {
     Q_OBJECT
+    Q_PROPERTY(QString About READ About WRITE SetAbout)
+    Q_PROPERTY(int LiveSpellColor READ LiveSpellColor WRITE SetLiveSpellColor)
 
 public:
-    explicit TXQZSpellChecker(QObject *AOwner = nullptr)
-        : TXQZSpellBase(AOwner), FFiles(new TXQZDictFiles(this)), FDicts(new TXQZDictionaries(this))
-    {
-    }
-    ~TXQZSpellChecker() override
-    {
-        delete FFiles; // closes every file, destroying its dictionaries
-        FFiles = nullptr;
-        delete FDicts;
-        FDicts = nullptr;
-    }
+    static constexpr TColor DEF_LIVE_SPELL_COLOR = clRed;
 
+    explicit TXQZSpellChecker(QObject *AOwner = nullptr);
+    // Closes every file (destroying all dictionaries and their library
+    // handles) and detaches every link.
+    ~TXQZSpellChecker() override;
+
+    // True when any loaded spelling dictionary accepts the NUL-terminated
+    // word; raises EXQZNHunspell when the library is unavailable.
+    bool Spell(const QChar *AWord);
+    bool Spell(const QString &AWord);
+    QStringList Suggest(const QChar *AWord);
+    QStringList Suggest(const QString &AWord);
+    QStringList Analyze(const QString &AWord);
+    QStringList Stem(const QString &AWord);
+    QStringList Hyphenate(const QString &AWord);
+
+    // All dictionaries in list order.
+    QList<TXQZDictionary *> Dictionaries() const;
+    // The dictionary with that package identifier and id, or nullptr.
+    TXQZDictionary *Dictionaries(const QString &AFileId, const QString &AId) const;
+    // The dictionaries of those kinds, only the switched-on ones when AActiveOnly.
+    QList<TXQZDictionary *> Dictionaries(TXQZDictKinds AKinds, bool AActiveOnly) const;
+    bool HasActiveDicts(TXQZDictKinds AKinds) const;
+
+    // Opens every file (when AFiles), then every dictionary of the kinds
+    // ADicts; stops at the first failure, which passes on.
+    void OpenAll(bool AFiles, TXQZDictKinds ADicts);
+    // Closes every file (when AFiles), then every remaining dictionary of the
+    // kinds ADicts; stops at the first failure, which passes on.
+    void CloseAll(bool AFiles, TXQZDictKinds ADicts);
+
+    // The library binding, fetched at first use; raises EXQZNHunspell
+    // "Hunspell dll not found" when the library is unavailable.
+    TXQZNHunspell *Hunspell();
+
+    // Configuration: the package files with their open state (when
+    // ASaveFiles / ALoadFiles) and the switched-on dictionaries, as INI text
+    // (UTF-8 with byte-order mark, CR LF) in a stream or file, or in the
+    // current user's key store under the key path AKey.
+    void SaveConfig(QIODevice &AStream, bool ASaveFiles);
+    // Writes the whole new file before it replaces the old one: a save that
+    // fails raises and leaves the old file as it was.
+    void SaveConfig(const QString &AFileName, bool ASaveFiles);
+    void SaveConfigReg(const QString &AKey, bool ASaveFiles);
+    void LoadConfig(QIODevice &AStream, bool ALoadFiles);
+    void LoadConfig(const QString &AFileName, bool ALoadFiles);
+    void LoadConfigReg(const QString &AKey, bool ALoadFiles);
+
+    // The component's stored state, for a host program to keep with its own
+    // settings: "Files" (a list of maps with "FileName" and, when open,
+    // "Active" true), then "ActiveDicts" (the full ids of the switched-on
+    // dictionaries, when any) and "LiveSpellColor" (when not the default).
+    void WriteState(QVariantMap &AState) const;
+    // Restores a state written by WriteState: the files are replaced by the
+    // stored ones (opening those stored as open), then exactly the listed
+    // dictionaries are switched on. A failure passes on.
+    void ReadState(const QVariantMap &AState);
+
+    // The only checker while exactly one exists; raises EXQZSpellChecker
+    // "No global spell checker available" otherwise.
+    static TXQZSpellChecker *Global();
+    // Attaches control C's spell link to ASpellChecker and returns the link's
+    // settings; raises EXQZSpellChecker "Spell checking is not supported" when
+    // the control has no link.
+    static TXQZSpellObject *EnableControl(QWidget *C, TXQZSpellBase *ASpellChecker);
+    static TXQZSpellObject *EnableControl(QWidget *C);
+    // Detaches control C's link from its checker; a control without a link is
+    // left alone.
+    static void DisableControl(QWidget *C);
+    // O := the settings of C's link, or nullptr without one; true when set.
+    static bool TryGetSettings(QWidget *C, TXQZSpellObject *&O);
+
+    // Design-time information text; no run-time effect.
+    QString About() const { return FAbout; }
+    void SetAbout(const QString &) {}
+    TXQZDictFiles *Files() const { return FFiles; }
+    void SetFiles(const TXQZDictFiles *Value);
+    TXQZDictionaries *Dicts() const { return FDicts; }
+    TColor LiveSpellColor() const { return FLiveSpellColor; }
+    // A different colour is stored and every attached link repaints.
+    void SetLiveSpellColor(TColor Value);
+
+    // Design mode: dictionaries switch on without loading anything.
     bool IsDesigning() const { return FDesigning; }
     void SetDesigning(bool AValue) { FDesigning = AValue; }
-    TXQZDictFiles *Files() const { return FFiles; }
-    TXQZDictionaries *Dicts() const { return FDicts; }
 
+    // Events. OnOpenFile may supply a package's stream; OnCompareDicts orders
+    // the dictionary list. OnCloseFile is kept for programs that set it;
+    // closing a file does not raise it.
     TXQZOnOpenDictFile OnOpenFile;
     TXQZOnCloseDictFile OnCloseFile;
     TXQZOnCompareDicts OnCompareDicts;
 
-    bool LinksActive() override { return !FDicts->Spell().isEmpty(); }
-    QString GetWordSeparators() override { return QString(); }
-    bool DoSpell(const QChar *) override { return false; }
-    void DoDraw(QPainter *, int, int, const TRect *, TXQZSpellAreas *) override {}
-    void DoSuggest(const QChar *, QStringList &) override {}
+    // TXQZSpellBase
+    bool LinksActive() override;
+    QString GetWordSeparators() override;
+    bool DoSpell(const QChar *AWord) override;
+    void DoDraw(QPainter *DC, int X, int Y, const TRect *R, TXQZSpellAreas *AAreas) override;
+    void DoSuggest(const QChar *AWord, QStringList &AResult) override;
 
+    // Supplies the stream of a file being opened: OnOpenFile's, or the
+    // package file opened for reading.
     virtual void OpenFile(TXQZDictFile *AFile);
+    // Destroys the file's dictionaries and frees its stream.
     virtual void CloseFile(TXQZDictFile *AFile);
+    // The order of two dictionaries: OnCompareDicts when assigned, otherwise
+    // their names compared in the user's locale.
     virtual int CompareDics(TXQZDictionary *L, TXQZDictionary *R);
 
-private:
-    friend class TXQZDictionaries;
+protected:
+    virtual void DoSaveConfig(TXQZCustomIniFile &F, bool ASaveFiles);
+    virtual void DoLoadConfig(TXQZCustomIniFile &F, bool ALoadFiles);
 
-    TXQZDictFiles *FFiles;
-    TXQZDictionaries *FDicts;
+private:
+    friend class TXQZDictionaries; // reports changes of the dictionaries to the links
+
+    static QList<TXQZSpellChecker *> *FSpellCheckers;
+
+    QString FAbout;
+    TXQZNHunspell *FHunspell = nullptr;
+    TXQZDictFiles *FFiles = nullptr;
+    TXQZDictionaries *FDicts = nullptr;
+    TColor FLiveSpellColor = DEF_LIVE_SPELL_COLOR;
     bool FDesigning = false;
 };
