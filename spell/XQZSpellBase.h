@@ -488,6 +488,9 @@ public:
     PSpellError CaretErrorField() const { return FCaretError; }
     int FreeErrorCount() const;
     int FreeAreaCount() const;
+    // Heads of the free lists, chained through Next (read-only walks).
+    const TSpellError *FreeErrors() const { return FFreeErrors; }
+    const TSpellArea *FreeAreas() const { return FFreeAreas; }
 
 private:
     friend class TErrorAdderImpl;
