@@ -110,8 +110,10 @@ int XQZIniStrToInt(const QString &AText, int ADefault)
     const qulonglong u = hex.toULongLong(&ok, 16);
     if (!ok || u > 0xFFFFFFFFull)
         return ADefault;
-    const int r = static_cast<int>(static_cast<quint32>(u));
-    return negative ? -r : r;
+    // Negated in unsigned arithmetic: "-$80000000" is the smallest int, and
+    // negating that as an int would overflow.
+    const quint32 bits = static_cast<quint32>(u);
+    return static_cast<int>(negative ? 0u - bits : bits);
 }
 
 // ---------------------------------------------------------------------------
