@@ -339,7 +339,7 @@ bool TXQZSpellEdit::RebuildLines()
         }
     }
     first.push_back(int(lines.size()));
-    const bool changed = first != FBlockFirst || lines.size() != FLines.size()
+    const bool changed = Document() != FDocument.data() || first != FBlockFirst || lines.size() != FLines.size()
                          || !std::equal(lines.begin(), lines.end(), FLines.begin(),
                                         [](const TLine &A, const TLine &B) {
                                             return A.Block == B.Block && A.Index == B.Index
@@ -347,13 +347,14 @@ bool TXQZSpellEdit::RebuildLines()
                                         });
     FLines.swap(lines);
     FBlockFirst.swap(first);
+    FDocument = Document();
     FLinesValid = true;
     return changed;
 }
 
 void TXQZSpellEdit::EnsureLines()
 {
-    if (!FLinesValid)
+    if (!FLinesValid || Document() != FDocument.data())
         RebuildLines();
 }
 
@@ -768,9 +769,10 @@ void TXQZSpellEdit::PaintErrors(QWidget *ATarget, const QRect &AUpdate)
         return;
     }
 
-    // Lines that changed without notice (wrapping or tab settings, a new
-    // document) are taken up before anything is drawn from them.
-    if (!FLinesValid || !VisibleLinesCurrent()) {
+    // Lines that changed without notice (wrapping or tab settings, another
+    // document given to the widget) are taken up before anything is drawn
+    // from them.
+    if (!FLinesValid || Document() != FDocument.data() || !VisibleLinesCurrent()) {
         if (RebuildLines()) {
             FLink->Invalidate(liErrors);
             bool redraw = false;

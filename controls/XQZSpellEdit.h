@@ -31,6 +31,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -43,7 +44,6 @@ class QPaintEvent;
 class QPainter;
 class QPlainTextEdit;
 class QRect;
-class QTextDocument;
 class QTextEdit;
 
 // Event types of the adapter's own posted requests: repaint now, and
@@ -232,6 +232,7 @@ private:
     std::vector<TLine> FLines;
     std::vector<int> FBlockFirst;
     bool FLinesValid = false;
+    QPointer<QTextDocument> FDocument;  // the document the lines were read from
 
     // QLineEdit: its text laid out as the widget lays it out.
     QTextLayout FLayout;

@@ -29,8 +29,9 @@ void NoWrap(QWidget *E)
 }
 
 // The column runs of dark (text) pixels in the rows [ATop, ABottom), split
-// where at least AGap columns hold no text: the words as drawn.
-QList<QPair<int, int>> InkRuns(const QImage &AImage, int ATop, int ABottom, int AGap = 3)
+// where at least AGap columns hold no text (inside a word at most three do):
+// the words as drawn.
+QList<QPair<int, int>> InkRuns(const QImage &AImage, int ATop, int ABottom, int AGap = 4)
 {
     QList<QPair<int, int>> runs;
     int start = -1;
