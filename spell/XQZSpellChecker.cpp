@@ -5,6 +5,7 @@
 
 #include "spell/XQZSpellChecker.h"
 
+#include "controls/XQZSpellEdit.h"
 #include "framework/XQZIniStore.h"
 #include "framework/XQZKeyStore.h"
 #include "spell/XQZHunspell.h"
@@ -28,12 +29,11 @@ const QString STATE_ACTIVE_DICTS = QStringLiteral("ActiveDicts");
 const QString STATE_LIVE_SPELL_COLOR = QStringLiteral("LiveSpellColor");
 
 // --- Standard edit controls -------------------------------------------------
-// Standard Qt edit controls get spelling through the standard-edit adapter,
-// which attaches a spell link to such a control. The adapter hooks in here:
-// AttachStandardEdit gives the control a link and returns it,
-// DetachStandardEdit takes it away again. Without the adapter no standard
-// edit control has a link, and EnableControl refuses it like any other
-// control without one.
+// Standard Qt edit controls get spelling through the standard-edit adapter
+// (TXQZSpellEdit), which attaches a spell link to such a control:
+// AttachStandardEdit gives the control an adapter and returns its link,
+// DetachStandardEdit removes the adapter again, which gives the control its
+// own behaviour back.
 
 bool IsStandardEdit(QWidget *C)
 {
@@ -42,13 +42,13 @@ bool IsStandardEdit(QWidget *C)
 
 TXQZSpellLink *AttachStandardEdit(QWidget *C)
 {
-    Q_UNUSED(C);
-    return nullptr;
+    TXQZSpellEdit::Add(C);
+    return TXQZSpellLink::GetFrom(C);
 }
 
 void DetachStandardEdit(QWidget *C)
 {
-    Q_UNUSED(C);
+    TXQZSpellEdit::Remove(C);
 }
 
 } // namespace

@@ -266,12 +266,10 @@ TEST_F(CheckerTest, EnableAndDisableControls)
     TXQZSpellChecker::DisableControl(&w);
     EXPECT_EQ(w.Link.SpellChecker(), nullptr);
 
-    // Controls without a link, standard edit controls among them.
+    // A control without a link. (Standard edit controls get one from the
+    // standard-edit adapter: tests/controls covers them.)
     QPushButton button;
-    QLineEdit line;
-    QPlainTextEdit plain;
-    QTextEdit rich;
-    for (QWidget *control : std::initializer_list<QWidget *>{&button, &line, &plain, &rich}) {
+    for (QWidget *control : std::initializer_list<QWidget *>{&button}) {
         try {
             TXQZSpellChecker::EnableControl(control, &c);
             ADD_FAILURE() << "no exception";
