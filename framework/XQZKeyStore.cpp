@@ -94,6 +94,17 @@ TXQZKeyStore::~TXQZKeyStore() = default;
 TXQZSettingsKeyStore::TXQZSettingsKeyStore(const QString &AFileName)
     : FSettings(std::make_unique<QSettings>(AFileName, QSettings::IniFormat))
 {
+    // The file is read now: a store that cannot be read, or is damaged, is
+    // refused rather than taken as empty (and later overwritten).
+    FSettings->allKeys();
+    switch (FSettings->status()) {
+    case QSettings::NoError:
+        break;
+    case QSettings::AccessError:
+        throw Exception(QStringLiteral("Cannot read the key store \"%1\"").arg(AFileName));
+    case QSettings::FormatError:
+        throw Exception(QStringLiteral("The key store \"%1\" is damaged").arg(AFileName));
+    }
 }
 
 TXQZSettingsKeyStore::~TXQZSettingsKeyStore() = default;

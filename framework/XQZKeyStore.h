@@ -44,7 +44,8 @@ public:
 class TXQZSettingsKeyStore : public TXQZKeyStore
 {
 public:
-    // A store kept in the INI file AFileName.
+    // A store kept in the INI file AFileName (created when first written).
+    // Raises when the file exists but cannot be read or is damaged.
     explicit TXQZSettingsKeyStore(const QString &AFileName);
     ~TXQZSettingsKeyStore() override;
 

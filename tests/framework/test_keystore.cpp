@@ -98,12 +98,36 @@ TEST_F(KeyStoreTest, IniViewOfAKey)
     EXPECT_TRUE(ini.SectionExists(QStringLiteral("Dictionaries")));
 }
 
-TEST_F(KeyStoreTest, FlushIntoAnUnwritablePlaceRaises)
+TEST_F(KeyStoreTest, UnreadableOrDamagedStoresAreRefused)
 {
     // A folder stands where the file should be.
     ASSERT_TRUE(QDir(FDir.path()).mkpath(QStringLiteral("store.ini")));
-    TXQZSettingsKeyStore store(FileName());
+    EXPECT_THROW(TXQZSettingsKeyStore{FileName()}, Exception);
+
+    const QString damaged = FDir.filePath(QStringLiteral("damaged.ini"));
+    const QByteArray bytes("[Software\nkey=1\n");
+    QFile f(damaged);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    try {
+        TXQZSettingsKeyStore store(damaged);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().contains(damaged)) << e.Message().toStdString();
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes) << "the damaged file is left as it was";
+}
+
+TEST_F(KeyStoreTest, FlushIntoAnUnwritablePlaceRaises)
+{
+    TXQZSettingsKeyStore store(FDir.filePath(QStringLiteral("no/such/folder/store.ini")));
     store.WriteValue(QStringLiteral("K"), QStringLiteral("a"), QStringLiteral("1"));
+    // The folder is made by QSettings, so block it with a file.
+    QFile blocker(FDir.filePath(QStringLiteral("no")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     EXPECT_THROW(store.Flush(), Exception);
 }
 
