@@ -2,6 +2,7 @@
 
 #include "framework/XQZExceptions.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -92,19 +93,17 @@ TXQZKeyStore::~TXQZKeyStore() = default;
 // ---------------------------------------------------------------------------
 
 TXQZSettingsKeyStore::TXQZSettingsKeyStore(const QString &AFileName)
-    : FSettings(std::make_unique<QSettings>(AFileName, QSettings::IniFormat))
 {
-    // The file is read now: a store that cannot be read, or is damaged, is
-    // refused rather than taken as empty (and later overwritten).
-    FSettings->allKeys();
-    switch (FSettings->status()) {
-    case QSettings::NoError:
-        break;
-    case QSettings::AccessError:
+    // A store that exists but cannot be read is refused rather than taken as
+    // empty (and later overwritten). Lines QSettings cannot parse are skipped
+    // by its reader; the rest of such a file is used.
+    const QFileInfo info(AFileName);
+    if (info.exists() && (info.isDir() || !info.isReadable()))
         throw Exception(QStringLiteral("Cannot read the key store \"%1\"").arg(AFileName));
-    case QSettings::FormatError:
-        throw Exception(QStringLiteral("The key store \"%1\" is damaged").arg(AFileName));
-    }
+    FSettings = std::make_unique<QSettings>(AFileName, QSettings::IniFormat);
+    FSettings->allKeys();
+    if (FSettings->status() == QSettings::AccessError)
+        throw Exception(QStringLiteral("Cannot read the key store \"%1\"").arg(AFileName));
 }
 
 TXQZSettingsKeyStore::~TXQZSettingsKeyStore() = default;

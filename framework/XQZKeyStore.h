@@ -45,7 +45,7 @@ class TXQZSettingsKeyStore : public TXQZKeyStore
 {
 public:
     // A store kept in the INI file AFileName (created when first written).
-    // Raises when the file exists but cannot be read or is damaged.
+    // Raises when the file exists but cannot be read.
     explicit TXQZSettingsKeyStore(const QString &AFileName);
     ~TXQZSettingsKeyStore() override;
 

@@ -98,26 +98,16 @@ TEST_F(KeyStoreTest, IniViewOfAKey)
     EXPECT_TRUE(ini.SectionExists(QStringLiteral("Dictionaries")));
 }
 
-TEST_F(KeyStoreTest, UnreadableOrDamagedStoresAreRefused)
+TEST_F(KeyStoreTest, UnreadableStoresAreRefused)
 {
     // A folder stands where the file should be.
     ASSERT_TRUE(QDir(FDir.path()).mkpath(QStringLiteral("store.ini")));
-    EXPECT_THROW(TXQZSettingsKeyStore{FileName()}, Exception);
-
-    const QString damaged = FDir.filePath(QStringLiteral("damaged.ini"));
-    const QByteArray bytes("[Software\nkey=1\n");
-    QFile f(damaged);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
     try {
-        TXQZSettingsKeyStore store(damaged);
+        TXQZSettingsKeyStore store(FileName());
         ADD_FAILURE() << "no exception";
     } catch (const Exception &e) {
-        EXPECT_TRUE(e.Message().contains(damaged)) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(FileName())) << e.Message().toStdString();
     }
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), bytes) << "the damaged file is left as it was";
 }
 
 TEST_F(KeyStoreTest, FlushIntoAnUnwritablePlaceRaises)

@@ -266,19 +266,16 @@ TEST_F(ConfigTest, LoadFailures)
         EXPECT_EQ(Saved(c, true), before);
     }
     {
-        SCOPED_TRACE("damaged key store: nothing changes");
-        ASSERT_TRUE(QDir().mkpath(FConfigHome.filePath(QStringLiteral("XQZ"))));
-        QFile store(FConfigHome.filePath(QStringLiteral("XQZ/KeyStore.ini")));
-        ASSERT_TRUE(store.open(QIODevice::WriteOnly));
-        store.write("[Software\nkey=1\n");
-        store.close();
+        SCOPED_TRACE("unreadable key store: nothing changes");
+        const QString store = FConfigHome.filePath(QStringLiteral("XQZ/KeyStore.ini"));
+        ASSERT_TRUE(QDir().mkpath(store)); // a folder in its place
         TXQZSpellChecker c;
         Populate(c);
         const QByteArray before = Saved(c, true);
         EXPECT_ANY_THROW(c.LoadConfigReg(QStringLiteral("Software\\XQZ"), true));
         EXPECT_ANY_THROW(c.SaveConfigReg(QStringLiteral("Software\\XQZ"), true));
         EXPECT_EQ(Saved(c, true), before);
-        store.remove();
+        ASSERT_TRUE(QDir(store).removeRecursively());
     }
     {
         SCOPED_TRACE("a listed package that fails to open");
