@@ -192,12 +192,21 @@ bool TCodec::Encode(const char16_t *AWord, std::string &AOut) const
     AOut.clear();
     if (!AWord)
         return true;
+    // The common case first: plain ASCII, written straight into the buffer.
+    if (FUtf8 || FAsciiIdentity) {
+        size_t n = 0;
+        while (AWord[n] && AWord[n] < 0x80)
+            ++n;
+        if (!AWord[n]) {
+            AOut.resize(n);
+            char *out = AOut.data();
+            for (size_t i = 0; i < n; ++i)
+                out[i] = static_cast<char>(AWord[i]);
+            return true;
+        }
+    }
     for (const char16_t *p = AWord; *p; ++p) {
         char32_t cp = *p;
-        if (cp < 0x80 && (FUtf8 || FAsciiIdentity)) { // the common case: plain ASCII
-            AOut += static_cast<char>(cp);
-            continue;
-        }
         if (cp >= 0xD800 && cp <= 0xDBFF) {
             if (p[1] < 0xDC00 || p[1] > 0xDFFF)
                 return false; // a high surrogate without its low half

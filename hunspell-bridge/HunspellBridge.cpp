@@ -10,6 +10,7 @@
 #include <hunspell/hunspell.hxx>
 #include <hyphen.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -84,7 +85,9 @@ public:
             if (!WriteAll(piece.first, piece.second))
                 return false;
         FPath = "/proc/self/fd/" + std::to_string(FFd);
-        return true;
+        // libhunspell opens the file by that path: without /proc it would
+        // quietly load nothing.
+        return access(FPath.c_str(), R_OK) == 0;
     }
     const char *Path() const { return FPath.c_str(); }
 
@@ -149,25 +152,18 @@ struct TSpellHandle
 };
 
 // What libhunspell requires of a word list's first line: a positive word
-// count (after an optional UTF-8 byte-order mark). ALineCount counts the
-// lines of the data, which bounds how many words it can really hold.
-bool ReadWordCount(const char *AData, size_t ALength, long long &ACount, size_t &AFirstLineEnd,
-                   size_t &ALineCount)
+// count (after an optional UTF-8 byte-order mark) that its hash table can be
+// sized by.
+bool ReadWordCount(const char *AData, size_t ALength, long long &ACount, size_t &AFirstLineEnd)
 {
     const char *nl = static_cast<const char *>(memchr(AData, '\n', ALength));
     AFirstLineEnd = nl ? static_cast<size_t>(nl - AData) + 1 : ALength;
-    std::string first(AData, nl ? static_cast<size_t>(nl - AData) : ALength);
+    std::string first(AData, std::min<size_t>(nl ? static_cast<size_t>(nl - AData) : ALength, 64));
     while (!first.empty() && (first.back() == '\r' || first.back() == '\n'))
         first.pop_back();
     if (first.compare(0, 3, "\xEF\xBB\xBF") == 0)
         first.erase(0, 3);
-    errno = 0;
     ACount = strtoll(first.c_str(), nullptr, 10);
-    ALineCount = 0;
-    for (const char *p = AData, *end = AData + ALength;
-         (p = static_cast<const char *>(memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
-        ++ALineCount;
-    ++ALineCount; // a last line without its line break
     return ACount > 0 && ACount < INT_MAX / static_cast<long long>(sizeof(void *)) - 64;
 }
 
@@ -189,8 +185,8 @@ void *HunspellInit(const void *AAffixData, int32_t AAffixBytes, const void *ADic
         const char *dict = static_cast<const char *>(ADictData);
         const size_t dictLength = static_cast<size_t>(ADictBytes);
         long long count = 0;
-        size_t firstLineEnd = 0, lineCount = 0;
-        if (!ReadWordCount(dict, dictLength, count, firstLineEnd, lineCount))
+        size_t firstLineEnd = 0;
+        if (!ReadWordCount(dict, dictLength, count, firstLineEnd))
             return nullptr; // libhunspell would load no words at all
 
         // The word count only sizes libhunspell's hash table. A count far
@@ -199,8 +195,11 @@ void *HunspellInit(const void *AAffixData, int32_t AAffixBytes, const void *ADic
         std::string countLine;
         const char *dictRest = dict;
         size_t dictRestLength = dictLength;
-        if (count > 16 * static_cast<long long>(lineCount) + 100000) {
-            countLine = std::to_string(lineCount) + "\n";
+        const auto lineCount = [&] {
+            return static_cast<long long>(std::count(dict, dict + dictLength, '\n')) + 1;
+        };
+        if (count > 100000 && count > 16 * lineCount() + 100000) {
+            countLine = std::to_string(lineCount()) + "\n";
             dictRest = dict + firstLineEnd;
             dictRestLength = dictLength - firstLineEnd;
         }

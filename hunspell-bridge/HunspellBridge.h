@@ -82,7 +82,9 @@ typedef THyphen *(*THyphenHyphenateProc)(void *AHandle, const char16_t *AWord);
 #ifndef HUNSPELL_BRIDGE_TYPES_ONLY
 
 /* Creates a spelling engine over an affix file and a word-list file given as
- * memory buffers. AKey unlocks an encrypted word list; null or empty: none.
+ * memory buffers. AKey is handed to libhunspell, which uses it only for
+ * encrypted (hzip) files on disk; data given in memory are read as plain
+ * text, so it has no effect. Null or empty: none.
  * Answers null when the data cannot be loaded: a missing or empty word list,
  * a word list without a positive word count on its first line, or an
  * encoding (the affix file's SET) that cannot be converted. */
