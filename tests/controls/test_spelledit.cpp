@@ -5,6 +5,10 @@
 #include "SpellEditFixture.h"
 
 #include <QFontMetrics>
+#include <QPlainTextDocumentLayout>
+#include <QTextDocument>
+
+#include <functional>
 #include <QResizeEvent>
 
 using namespace spelledit;
@@ -134,6 +138,35 @@ TEST_P(EachKind, WaveIsPaintedUnderTheMisspelledWordOnly)
     EXPECT_TRUE(above.empty());
 }
 
+// A line edit that aligns its text right or centred, or keeps margins, has
+// its wave under the word as drawn.
+TEST(SpellEditLine, AlignedTextIsMarkedWhereItIsDrawn)
+{
+    const QString text = QStringLiteral("good zzbadword good");
+    const int lineHeight = QFontMetrics(TestFont()).height();
+    for (const Qt::Alignment alignment : {Qt::AlignRight, Qt::AlignHCenter}) {
+        SCOPED_TRACE(alignment == Qt::AlignRight ? "right" : "centred");
+        auto setUp = [&](QWidget *E) {
+            auto *lineEdit = static_cast<QLineEdit *>(E);
+            lineEdit->setAlignment(alignment);
+            lineEdit->setTextMargins(12, 0, 7, 0);
+        };
+        auto plain = MakeEdit(Kind::Line, text);
+        setUp(plain.get());
+        const QImage before = Render(plain.get());
+        Spelled s(Kind::Line, text, {"zzbadword"});
+        setUp(s.Edit.get());
+        QPoint top;
+        ASSERT_TRUE(s.Adapter->LineOrigin(0, top));
+        const QList<QPair<int, int>> words = InkRuns(before, top.y(), top.y() + lineHeight);
+        ASSERT_EQ(words.size(), 3);
+        const std::set<int> red = RedColumns(s.Paint());
+        ASSERT_FALSE(red.empty());
+        EXPECT_GE(*red.begin(), words[1].first - 2);
+        EXPECT_LE(*red.rbegin(), words[1].second + 2);
+    }
+}
+
 // A password is never looked up nor marked.
 TEST(SpellEditLine, PasswordIsNotSpelled)
 {
@@ -183,22 +216,71 @@ TEST_P(EachDocument, ResizeForgetsErrorsAndThePaintScansAgain)
     EXPECT_FALSE(RedColumns(image).empty());
 }
 
-// A layout change without any notice (here: the wrap mode) is taken up by
-// the next paint.
-TEST_P(EachDocument, SilentRewrapIsTakenUpByThePaint)
+// Layout changes, with or without a notice to the adapter, are taken up by
+// the next paint: the lines are read again and the errors are drawn where
+// the words now are.
+TEST_P(EachDocument, LayoutChangesAreTakenUpByThePaint)
 {
+    struct Case
+    {
+        const char *Name;
+        std::function<void(QWidget *)> Change;
+        std::function<void(Spelled &)> Expect;
+    };
     const QString paragraph = QStringLiteral("one two three four five six seven eight nine ten eleven zzlast");
-    Spelled s(GetParam(), paragraph, {"zzlast"}, QSize(200, 200));
-    Render(s.Edit.get());
-    const int wrapped = s.Adapter->LineCount();
-    ASSERT_GT(wrapped, 1);
-    NoWrap(s.Edit.get());
-    s.Paint();
-    EXPECT_EQ(s.Adapter->LineCount(), 1);
-    // The word now lies beyond the visible part of the single line, but its
-    // area is computed on that line.
-    ASSERT_EQ(s.Checker.Spans().size(), 1);
-    EXPECT_GT(s.Checker.Spans()[0].X1, 200);
+    const Case cases[] = {
+        {"wrap mode switched off",
+         [](QWidget *E) { NoWrap(E); },
+         [](Spelled &S) {
+             EXPECT_EQ(S.Adapter->LineCount(), 1);
+             // Beyond the visible part of the single line, but laid out on it.
+             ASSERT_EQ(S.Checker.Spans().size(), 1);
+             EXPECT_GT(S.Checker.Spans()[0].X1, 200);
+         }},
+        {"larger font",
+         [](QWidget *E) {
+             QFont font = TestFont();
+             font.setPixelSize(20);
+             E->setFont(font);
+         },
+         [](Spelled &S) {
+             ASSERT_EQ(S.Checker.Spans().size(), 1);
+             const int last = S.Adapter->LineCount() - 1;
+             QPoint origin;
+             ASSERT_TRUE(S.Adapter->LineOrigin(last, origin));
+             // Drawn under the last line, in the larger font.
+             EXPECT_GT(S.Checker.Spans()[0].Y, origin.y() + 15);
+         }},
+        {"another document",
+         [](QWidget *E) {
+             auto *doc = new QTextDocument(E);
+             doc->setPlainText(QStringLiteral("other zzother"));
+             if (auto *plain = qobject_cast<QPlainTextEdit *>(E)) {
+                 doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
+                 plain->setDocument(doc);
+             } else {
+                 qobject_cast<QTextEdit *>(E)->setDocument(doc);
+             }
+         },
+         [](Spelled &S) {
+             EXPECT_EQ(S.Adapter->LineCount(), 1);
+             ASSERT_EQ(S.Checker.Spans().size(), 1);
+             PSpellError e = S.Link()->Data()->GetErrors(0);
+             ASSERT_NE(e, nullptr);
+             EXPECT_EQ(e->Start, 6);
+             EXPECT_EQ(e->Count, 7);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Spelled s(GetParam(), paragraph, {"zzlast", "zzother"}, QSize(200, 200));
+        s.Paint();
+        ASSERT_GT(s.Adapter->LineCount(), 1);
+        ASSERT_EQ(s.Checker.Spans().size(), 1);
+        c.Change(s.Edit.get());
+        s.Paint();
+        c.Expect(s);
+    }
 }
 
 // Navigation walks the displayed lines and selects each error in the widget.
