@@ -1,7 +1,8 @@
 // The spell checker component: spelling and merged word queries over the
 // loaded dictionaries, the application-wide list of checkers, enabling
-// spelling on controls, the package-file hooks, and the configuration kept
-// as INI text or in the user's key store.
+// spelling on controls, and the configuration kept as INI text or in the
+// user's key store. (The package-file hooks OpenFile, CloseFile and
+// CompareDics live with the file classes in XQZSpellCheckerDictionaries.cpp.)
 
 #include "spell/XQZSpellChecker.h"
 
