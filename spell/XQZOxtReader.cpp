@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <zip.h>
+#include <zlib.h>
 
 // ---------------------------------------------------------------------------
 // TXQZZipArchive: libzip reading through a QIODevice
@@ -177,29 +178,94 @@ QByteArray TXQZZipArchive::Read(const QString &AEntry, qint64 AMaxSize) const
         throw EXQZZipArchive(Failure(QStringLiteral("entry \"%1\" declares %2 bytes, more than the %3 bytes allowed")
                                          .arg(AEntry).arg(quint64(st.size)).arg(limit)));
 
-    zip_file_t *file = zip_fopen_index(FZip, st.index, 0);
-    if (!file)
-        throw EXQZZipArchive(Failure(QStringLiteral("entry \"%1\" cannot be read: %2")
-                                         .arg(AEntry, QString::fromUtf8(zip_strerror(FZip)))));
     QByteArray data(qsizetype(st.size), Qt::Uninitialized);
+    QString failure;
+    const bool deflated = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_DEFLATE
+                       && (st.valid & ZIP_STAT_COMP_SIZE) && (st.valid & ZIP_STAT_CRC)
+                       && (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method == ZIP_EM_NONE
+                       && st.size > 0;
+    if (deflated)
+        failure = InflateEntry(st.index, st.comp_size, st.crc, data);
+    else
+        failure = ReadEntry(st.index, data);
+    if (!failure.isEmpty())
+        throw EXQZZipArchive(Failure(QStringLiteral("entry \"%1\" is damaged: %2").arg(AEntry, failure)));
+    return data;
+}
+
+// Reads an entry through libzip, whatever its compression.
+QString TXQZZipArchive::ReadEntry(quint64 AIndex, QByteArray &AData) const
+{
+    zip_file_t *file = zip_fopen_index(FZip, AIndex, 0);
+    if (!file)
+        return QString::fromUtf8(zip_strerror(FZip));
+    const zip_uint64_t size = zip_uint64_t(AData.size());
     zip_uint64_t done = 0;
     QString failure;
-    while (done < st.size) {
-        const zip_int64_t got = zip_fread(file, data.data() + done, st.size - done);
+    while (done < size) {
+        const zip_int64_t got = zip_fread(file, AData.data() + done, size - done);
         if (got < 0) {
             failure = QString::fromUtf8(zip_file_strerror(file));
             break;
         }
         if (got == 0) {
-            failure = QStringLiteral("it ends after %1 of %2 bytes").arg(quint64(done)).arg(quint64(st.size));
+            failure = QStringLiteral("it ends after %1 of %2 bytes").arg(quint64(done)).arg(quint64(size));
+            break;
+        }
+        done += zip_uint64_t(got);
+    }
+    zip_fclose(file);
+    return failure;
+}
+
+// Reads a deflated entry's compressed bytes and inflates them in one pass
+// into the buffer of the declared size, then checks the CRC: several times
+// faster than inflating through libzip's reading layers. The data must fill
+// the buffer exactly.
+QString TXQZZipArchive::InflateEntry(quint64 AIndex, quint64 ACompressedSize, quint32 ACrc, QByteArray &AData) const
+{
+    // Deflate never needs much more room than the data it holds.
+    const zip_uint64_t output = zip_uint64_t(AData.size());
+    if (ACompressedSize > FSource->Size || ACompressedSize > output + output / 8 + 65536)
+        return QStringLiteral("it declares %1 compressed bytes for %2 bytes of data")
+            .arg(quint64(ACompressedSize)).arg(quint64(output));
+    QByteArray compressed(qsizetype(ACompressedSize), Qt::Uninitialized);
+    zip_file_t *file = zip_fopen_index(FZip, AIndex, ZIP_FL_COMPRESSED);
+    if (!file)
+        return QString::fromUtf8(zip_strerror(FZip));
+    zip_uint64_t done = 0;
+    QString failure;
+    while (done < ACompressedSize) {
+        const zip_int64_t got = zip_fread(file, compressed.data() + done, ACompressedSize - done);
+        if (got <= 0) {
+            failure = got < 0 ? QString::fromUtf8(zip_file_strerror(file))
+                              : QStringLiteral("the archive ends inside it");
             break;
         }
         done += zip_uint64_t(got);
     }
     zip_fclose(file);
     if (!failure.isEmpty())
-        throw EXQZZipArchive(Failure(QStringLiteral("entry \"%1\" is damaged: %2").arg(AEntry, failure)));
-    return data;
+        return failure;
+
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return QStringLiteral("the decompressor cannot start");
+    stream.next_in = reinterpret_cast<Bytef *>(compressed.data());
+    stream.avail_in = uInt(compressed.size());
+    stream.next_out = reinterpret_cast<Bytef *>(AData.data());
+    stream.avail_out = uInt(AData.size());
+    const int result = inflate(&stream, Z_FINISH);
+    const zip_uint64_t produced = stream.total_out;
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END)
+        return produced == output ? QStringLiteral("it holds more than the %1 bytes it declares").arg(quint64(output))
+                                  : QStringLiteral("its compressed data are invalid");
+    if (produced != output)
+        return QStringLiteral("it ends after %1 of %2 bytes").arg(quint64(produced)).arg(quint64(output));
+    if (crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(AData.constData()), uInt(AData.size())) != ACrc)
+        return QStringLiteral("its CRC does not match");
+    return QString();
 }
 
 // ---------------------------------------------------------------------------

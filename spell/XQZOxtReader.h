@@ -67,6 +67,10 @@ public:
 private:
     struct TStreamSource;
     QString Failure(const QString &AWhat) const;
+    // Read an entry into a buffer of its declared size; an error text, or
+    // empty on success.
+    QString ReadEntry(quint64 AIndex, QByteArray &AData) const;
+    QString InflateEntry(quint64 AIndex, quint64 ACompressedSize, quint32 ACrc, QByteArray &AData) const;
 
     QString FName;
     std::unique_ptr<TStreamSource> FSource;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <memory>
 
@@ -445,30 +446,41 @@ TEST_F(OxtReaderTest, ArchiveEntriesAreFoundInAnyCaseAndReadWhole)
     EXPECT_THROW(p.Zip->Read(QString()), EXQZZipArchive);
 }
 
-// Rewrites the uncompressed size that the archive declares for entry AName,
-// in its local header and in the central directory.
-QByteArray WithDeclaredSize(QByteArray AZip, const QByteArray &AName, quint32 ASize)
+// Rewrites a 32-bit field of entry AName in its local header and in the
+// central directory (offsets from the start of each header).
+QByteArray WithEntryField(QByteArray AZip, const QByteArray &AName, int ALocalOffset, int ACentralOffset, quint32 AValue)
 {
     auto get16 = [&](qsizetype AAt) { return int(uchar(AZip[AAt])) | (int(uchar(AZip[AAt + 1])) << 8); };
-    auto put32 = [&](qsizetype AAt, quint32 AValue) {
+    auto put32 = [&](qsizetype AAt, quint32 AValue32) {
         for (int i = 0; i < 4; ++i)
-            AZip[AAt + i] = char((AValue >> (8 * i)) & 0xff);
+            AZip[AAt + i] = char((AValue32 >> (8 * i)) & 0xff);
     };
     int patched = 0;
     for (qsizetype at = AZip.indexOf("PK\x01\x02"); at >= 0; at = AZip.indexOf("PK\x01\x02", at + 4)) {
         if (AZip.mid(at + 46, get16(at + 28)) == AName) {
-            put32(at + 24, ASize);
+            put32(at + ACentralOffset, AValue);
             ++patched;
         }
     }
     for (qsizetype at = AZip.indexOf("PK\x03\x04"); at >= 0; at = AZip.indexOf("PK\x03\x04", at + 4)) {
         if (AZip.mid(at + 30, get16(at + 26)) == AName) {
-            put32(at + 22, ASize);
+            put32(at + ALocalOffset, AValue);
             ++patched;
         }
     }
     EXPECT_EQ(patched, 2) << AName.constData();
     return AZip;
+}
+
+// The uncompressed size the archive declares for an entry.
+QByteArray WithDeclaredSize(const QByteArray &AZip, const QByteArray &AName, quint32 ASize)
+{
+    return WithEntryField(AZip, AName, 22, 24, ASize);
+}
+
+QByteArray WithCrc(const QByteArray &AZip, const QByteArray &AName, quint32 ACrc)
+{
+    return WithEntryField(AZip, AName, 14, 16, ACrc);
 }
 
 TEST_F(OxtReaderTest, AbsurdDeclaredSizesAreRefusedBeforeReading)
@@ -495,6 +507,81 @@ TEST_F(OxtReaderTest, AbsurdDeclaredSizesAreRefusedBeforeReading)
             EXPECT_TRUE(e.Message().contains(QLatin1String(c.Message))) << qPrintable(e.Message());
         }
     }
+}
+
+TEST_F(OxtReaderTest, EntriesMustMatchTheirDeclaredSizeAndChecksum)
+{
+    OxtPackageBuilder package = OxtFixtures::TinyPackage();
+    const QByteArray bytes = ReadWholeFile(Write(package));
+    const QByteArray name = "tiny_utf8.dic";
+    const qsizetype size = ReadWholeFile(TestPaths::DataFile(QStringLiteral("dicts/tiny_utf8.dic"))).size();
+    const struct { const char *Label; QByteArray Zip; const char *Message; } cases[] = {
+        {"Crc", WithCrc(bytes, name, 0x12345678u), "its CRC does not match"},
+        {"Shorter", WithDeclaredSize(bytes, name, quint32(size - 1)), "holds more than"},
+        {"Longer", WithDeclaredSize(bytes, name, quint32(size + 10)), "ends after"},
+    };
+    for (const auto &c : cases) {
+        QBuffer buffer;
+        buffer.setData(c.Zip);
+        TXQZZipArchive zip(&buffer, QStringLiteral("tiny.oxt"));
+        try {
+            zip.Read(QString::fromLatin1(name));
+            ADD_FAILURE() << c.Label << ": no exception";
+        } catch (const EXQZZipArchive &e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String("tiny.oxt: entry \"tiny_utf8.dic\" is damaged: ")))
+                << qPrintable(e.Message());
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.Message))) << c.Label << ": " << qPrintable(e.Message());
+        }
+    }
+}
+
+// An archive with the entries stored uncompressed, as some packers write them.
+QByteArray StoredArchive(const QList<OxtEntry> &AEntries)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *memory = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_keep(memory);
+    zip_t *archive = zip_open_from_source(memory, ZIP_TRUNCATE, &error);
+    for (const OxtEntry &entry : AEntries) {
+        zip_source_t *src = zip_source_buffer(archive, entry.Data.constData(), zip_uint64_t(entry.Data.size()), 0);
+        const zip_int64_t index = zip_file_add(archive, entry.Name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    }
+    zip_close(archive);
+    QByteArray bytes;
+    zip_stat_t st;
+    zip_source_stat(memory, &st);
+    zip_source_open(memory);
+    bytes.resize(qsizetype(st.size));
+    zip_source_read(memory, bytes.data(), st.size);
+    zip_source_close(memory);
+    zip_source_free(memory);
+    zip_error_fini(&error);
+    return bytes;
+}
+
+TEST_F(OxtReaderTest, StoredEntriesAreReadToo)
+{
+    const OxtPackageBuilder package = OxtFixtures::TinyPackage();
+    const QByteArray bytes = StoredArchive(package.Entries());
+    {
+        zip_source_t *src = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, nullptr);
+        zip_t *check = zip_open_from_source(src, ZIP_RDONLY, nullptr);
+        ASSERT_NE(check, nullptr);
+        zip_stat_t st;
+        ASSERT_EQ(zip_stat(check, "tiny_latin1.dic", 0, &st), 0);
+        EXPECT_EQ(st.comp_method, ZIP_CM_STORE);
+        zip_discard(check);
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    TXQZZipArchive zip(&buffer, QStringLiteral("stored.oxt"));
+    TXQZOxtReader reader(&zip);
+    reader.ReadOxt();
+    EXPECT_EQ(Names(reader.Dictionaries()), BothTiny);
+    EXPECT_EQ(zip.Read(QStringLiteral("tiny_latin1.dic")),
+              ReadWholeFile(TestPaths::DataFile(QStringLiteral("dicts/tiny_latin1.dic"))));
 }
 
 TEST_F(OxtReaderTest, DamagedEntryDataIsAnError)
