@@ -321,14 +321,20 @@ bool TXQZSpellEdit::RebuildLines()
     std::vector<int> first;
     if (QTextDocument *doc = Document()) {
         QAbstractTextDocumentLayout *layout = doc->documentLayout();
+        // A rich-text layout finishes its pending layout work here; a plain
+        // text layout lays out blocks on demand (and forgets every block's
+        // lines when it re-wraps), so a block without lines is laid out below.
+        const bool plain = FKind == ekPlainTextEdit;
+        if (!plain)
+            layout->documentSize();
         lines.reserve(std::size_t(doc->blockCount()));
         first.reserve(std::size_t(doc->blockCount()) + 1);
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
             first.push_back(int(lines.size()));
             if (!block.isVisible())
                 continue;
-            // Lays the block out when it is not yet (or no longer) laid out.
-            layout->blockBoundingRect(block);
+            if (plain && (!block.layout() || block.layout()->lineCount() == 0))
+                layout->blockBoundingRect(block);
             const QTextLayout *blockLayout = block.layout();
             const int count = blockLayout ? blockLayout->lineCount() : 0;
             for (int k = 0; k < count; ++k) {
