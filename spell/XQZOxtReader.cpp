@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <zip.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 // ---------------------------------------------------------------------------
 // TXQZZipArchive: libzip reading through a QIODevice
@@ -248,22 +248,20 @@ QString TXQZZipArchive::InflateEntry(quint64 AIndex, quint64 ACompressedSize, qu
     if (!failure.isEmpty())
         return failure;
 
-    z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+    libdeflate_decompressor *decompressor = libdeflate_alloc_decompressor();
+    if (!decompressor)
         return QStringLiteral("the decompressor cannot start");
-    stream.next_in = reinterpret_cast<Bytef *>(compressed.data());
-    stream.avail_in = uInt(compressed.size());
-    stream.next_out = reinterpret_cast<Bytef *>(AData.data());
-    stream.avail_out = uInt(AData.size());
-    const int result = inflate(&stream, Z_FINISH);
-    const zip_uint64_t produced = stream.total_out;
-    inflateEnd(&stream);
-    if (result != Z_STREAM_END)
-        return produced == output ? QStringLiteral("it holds more than the %1 bytes it declares").arg(quint64(output))
-                                  : QStringLiteral("its compressed data are invalid");
+    size_t produced = 0;
+    const libdeflate_result result = libdeflate_deflate_decompress(
+        decompressor, compressed.constData(), size_t(compressed.size()), AData.data(), size_t(AData.size()), &produced);
+    libdeflate_free_decompressor(decompressor);
+    if (result == LIBDEFLATE_INSUFFICIENT_SPACE)
+        return QStringLiteral("it holds more than the %1 bytes it declares").arg(quint64(output));
+    if (result != LIBDEFLATE_SUCCESS)
+        return QStringLiteral("its compressed data are invalid");
     if (produced != output)
         return QStringLiteral("it ends after %1 of %2 bytes").arg(quint64(produced)).arg(quint64(output));
-    if (crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(AData.constData()), uInt(AData.size())) != ACrc)
+    if (libdeflate_crc32(0, AData.constData(), size_t(AData.size())) != ACrc)
         return QStringLiteral("its CRC does not match");
     return QString();
 }
