@@ -109,6 +109,13 @@ void ConfigSeeds(const QString &AOut)
         "[Dictionaries]\r\n\"0\"=\"quoted, value\"\r\n[Files]\r\n\"00\"=x\r\n\"-1\"=y\r\n",
         "; comment\r\n[Other]\r\nKey=Value\r\n[files]\r\n\"1\"=b.oxt\r\n\"1\"=c.oxt\r\n",
         "no section=here\r\n[\r\n]\r\n[Files\r\n=\r\n\"\"=\r\n",
+        // Names the fuzz target maps to the tiny package and to broken ones.
+        bom + "[Files]\r\n\"tiny.oxt\"=1\r\n\"other/tiny.oxt\"=0\r\n\r\n[Dictionaries]\r\n"
+              "\"org.example.tiny::TinyUtf8\"=1\r\n\"org.example.tiny::TinyLatin1\"=1\r\n",
+        bom + "[Files]\r\n\"tiny.oxt\"=1\r\n\"missing.oxt\"=1\r\n\r\n[Dictionaries]\r\n"
+              "\"org.example.tiny::TinyUtf8\"=1\r\n",
+        bom + "[Files]\r\n\"a.oxt\"=1\r\n\"truncated.oxt\"=1\r\n\"xcu.oxt\"=1\r\n"
+              "\"noname.oxt\"=1\r\n\"nolocation.oxt\"=1\r\n",
     };
     for (const QByteArray &text : texts)
         WriteSeed(out, text);
