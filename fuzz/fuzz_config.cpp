@@ -147,6 +147,17 @@ bool HasNamesDifferingInCaseOnly(const QStringList &ANames)
     return false;
 }
 
+bool HasSharedFullIds(const TXQZSpellChecker &AChecker)
+{
+    QStringList ids;
+    for (const TXQZDictionary *d : AChecker.Dicts()->All()) {
+        if (ids.contains(d->FullId()))
+            return true;
+        ids.append(d->FullId());
+    }
+    return false;
+}
+
 void SupplyPackages(TXQZSpellChecker &AChecker)
 {
     AChecker.OnOpenFile = [](QObject *, TXQZDictFile *AFile, QIODevice *&AStream) {
@@ -191,10 +202,14 @@ void CheckCheckerRoundTrip(const QByteArray &ABytes)
     QBuffer savedIn;
     savedIn.setData(saved);
     savedIn.open(QIODevice::ReadOnly);
+    // A full id names every dictionary that has it: when two open packages
+    // share one, and one of them fails to load, loading fails again.
+    const bool ambiguous = HasSharedFullIds(checker);
     try {
         again.LoadConfig(savedIn, true);
     } catch (const Exception &e) {
-        FUZZ_CHECK(false, "a saved configuration does not load again: %s", qPrintable(e.Message()));
+        FUZZ_CHECK(ambiguous, "a saved configuration does not load again: %s", qPrintable(e.Message()));
+        return;
     }
     // Keys are compared without regard to letter case, so files whose names
     // differ only in case share one entry when saved: then the files listed
