@@ -138,7 +138,7 @@ CheckerState StateOf(const TXQZSpellChecker &AChecker)
     return s;
 }
 
-bool HasNamesDifferingInCaseOnly(const QStringList &ANames)
+bool HasNamesEqualIgnoringCase(const QStringList &ANames)
 {
     for (qsizetype i = 0; i < ANames.size(); ++i)
         for (qsizetype j = i + 1; j < ANames.size(); ++j)
@@ -211,11 +211,12 @@ void CheckCheckerRoundTrip(const QByteArray &ABytes)
         FUZZ_CHECK(ambiguous, "a saved configuration does not load again: %s", qPrintable(e.Message()));
         return;
     }
-    // Keys are compared without regard to letter case, so files whose names
-    // differ only in case share one entry when saved: then the files listed
-    // may differ (a known limitation of the stored form); otherwise nothing
-    // may change.
-    if (!HasNamesDifferingInCaseOnly(loaded.Files))
+    // Keys are compared without regard to letter case, so files listed
+    // twice, or whose names differ only in case, share one entry when saved:
+    // then the files listed may differ (a file listed twice comes back
+    // once; of names differing in case only one comes back, a known
+    // limitation of the stored form); otherwise nothing may change.
+    if (!HasNamesEqualIgnoringCase(loaded.Files))
         FUZZ_CHECK(StateOf(again) == loaded, "a save and a load changed the files or dictionaries");
     FUZZ_CHECK(Save(again) == saved, "a save, a load and a save changed the text");
 }

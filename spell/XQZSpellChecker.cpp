@@ -304,7 +304,12 @@ void TXQZSpellChecker::DoSaveConfig(TXQZCustomIniFile &F, bool ASaveFiles)
         F.EraseSection(SECTION_FILES);
         for (int i = 0; i < FFiles->Count(); ++i) {
             TXQZDictFile *file = FFiles->Items(i);
-            F.WriteBool(SECTION_FILES, XQZQuoteIniKey(file->FileName()), file->Active());
+            const QString key = XQZQuoteIniKey(file->FileName());
+            // A file listed twice has one entry: it is stored open when any
+            // of its items is open, so a closed copy cannot switch it off.
+            if (!file->Active() && F.ValueExists(SECTION_FILES, key))
+                continue;
+            F.WriteBool(SECTION_FILES, key, file->Active());
         }
     }
     F.EraseSection(SECTION_DICTIONARIES);

@@ -8,6 +8,7 @@
 #include "spell/XQZSpellChecker.h"
 #include "support/OxtFixtures.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -172,6 +173,42 @@ TEST(ConfigSave, FailureNamesTheFileAndKeepsTheOldOne)
     ASSERT_TRUE(QDir().mkdir(folder));
     EXPECT_THROW(checker.SaveConfig(folder, true), Exception);
     EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+// The same package may be listed twice, one copy open and one closed (a
+// configuration may list it twice, the configuration dialog may add it
+// again). Saving stores it once, open, so that it and its dictionaries come
+// back; the closed copy used to overwrite the entry and switch all off.
+TEST(ConfigSave, AFileListedTwiceIsStoredOnceAndStaysOpen)
+{
+    QTemporaryDir dir;
+    const QString tiny = OxtFixtures::Write(OxtFixtures::TinyPackage(), dir.path(), QStringLiteral("tiny.oxt"));
+    for (const bool openFirst : {true, false}) {
+        SCOPED_TRACE(openFirst ? "open copy first" : "closed copy first");
+        TXQZSpellChecker checker;
+        for (int i = 0; i < 2; ++i) {
+            TXQZDictFile *file = checker.Files()->Add();
+            file->SetFileName(tiny);
+            file->SetActive((i == 0) == openFirst);
+        }
+        checker.Dicts()->ActivateIds({UTF8_ID});
+
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        checker.SaveConfig(out, true);
+        EXPECT_EQ(out.data().toStdString(),
+                  (BOM + "[Files]\r\n\"" + tiny.toUtf8() + "\"=1\r\n\r\n[Dictionaries]\r\n\"" + UTF8_ID.toUtf8() +
+                   "\"=1\r\n\r\n").toStdString());
+
+        TXQZSpellChecker again;
+        QBuffer savedIn;
+        savedIn.setData(out.data());
+        savedIn.open(QIODevice::ReadOnly);
+        again.LoadConfig(savedIn, true);
+        ASSERT_EQ(again.Files()->Count(), 1);
+        EXPECT_TRUE(again.Files()->Items(0)->Active());
+        EXPECT_EQ(again.Dicts()->ActiveDicts(), QStringList{UTF8_ID});
+    }
 }
 
 } // namespace
