@@ -60,6 +60,26 @@ std::function<QString(const QString &)> WithXcu(QByteArray AXml)
     };
 }
 
+// The tiny package with the compressed data of its UTF-8 word list damaged.
+QString DamagedWordList(const QString &ADir)
+{
+    const QString path = OxtFixtures::Write(OxtFixtures::TinyPackage(), ADir, QStringLiteral("bad.oxt"));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return path;
+    QByteArray bytes = f.readAll();
+    // The entry's local header: the name follows at offset 30; the data
+    // follows the name and the extra field.
+    const qsizetype name = bytes.indexOf("tiny_utf8.dic");
+    const qsizetype header = name - 30;
+    const qsizetype data = name + 13 + quint8(bytes[header + 28]) + 256 * quint8(bytes[header + 29]);
+    for (qsizetype i = data + 8; i < data + 40; ++i)
+        bytes[i] = char(bytes[i] ^ 0x5a);
+    f.seek(0);
+    f.write(bytes);
+    return path;
+}
+
 QByteArray EntityBomb()
 {
     QByteArray doc = "<?xml version=\"1.0\"?>\n<!DOCTYPE d [\n<!ENTITY e0 \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\">\n";
@@ -143,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "Assertion failure in %1: a dictionary node has no name (XQZOxtReader, line N)"},
         BrokenPackage{"NodeWithoutLocations", Fixture(Broken::NodeWithoutLocations), false,
                       "Assertion failure in %1: dictionary node \"TinyUtf8\" has no locations (XQZOxtReader, line N)"},
+        BrokenPackage{"DamagedDataEntry", DamagedWordList, true, "%1: entry \"tiny_utf8.dic\" is damaged: Zlib error: data error"},
         BrokenPackage{"MissingDataEntry", Fixture(Broken::MissingDataEntry), true,
                       "%1: the package has no entry \"tiny_utf8.dic\""}),
     [](const ::testing::TestParamInfo<BrokenPackage> &AInfo) { return std::string(AInfo.param.Name); });
