@@ -1,5 +1,11 @@
 // Fuzz target: a dictionary package from arbitrary bytes.
 //
+// An input starting with "XML\n" holds the package's documents and data
+// entries, separated by the byte 0x1E (description.xml, META-INF/manifest.xml,
+// dictionaries.xcu, then entries d0.aff, d0.dic, d1.dic ...); they are packed
+// into a valid archive, so that the XML reading is fuzzed past the archive's
+// checksums. Any other input is the package's bytes themselves.
+//
 // The bytes are the package stream a checker's OnOpenFile hands over, so the
 // whole opening path runs: ZIP archive, description, manifest, configuration
 // document, dictionary list. Then every dictionary's data entries are read as
@@ -16,6 +22,8 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+
+#include <zip.h>
 
 #include <cstdint>
 #include <exception>
@@ -61,6 +69,39 @@ void ReadData(TXQZDictFile &AFile, TXQZDictionary &ADict)
     }
 }
 
+// Packs the parts of an "XML" input into a ZIP archive in memory.
+QByteArray PackParts(const QByteArray &AParts)
+{
+    const QList<QByteArray> parts = AParts.split('\x1e');
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    FUZZ_CHECK(buffer != nullptr, "no zip buffer");
+    zip_source_keep(buffer);
+    zip_t *z = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    FUZZ_CHECK(z != nullptr, "no zip archive in memory");
+    QList<QByteArray> keep; // the data must live until the archive is closed
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        static const char *const names[] = {"description.xml", "META-INF/manifest.xml", "dictionaries.xcu"};
+        const QByteArray name = i < 3 ? QByteArray(names[i])
+                                      : "d" + QByteArray::number((i - 3) / 2) + ((i - 3) % 2 ? ".dic" : ".aff");
+        keep.append(parts[i]);
+        zip_source_t *data = zip_source_buffer(z, keep.last().constData(), zip_uint64_t(keep.last().size()), 0);
+        FUZZ_CHECK(data && zip_file_add(z, name.constData(), data, ZIP_FL_OVERWRITE) >= 0, "cannot add an entry");
+    }
+    FUZZ_CHECK(zip_close(z) == 0, "cannot close the archive in memory");
+    QByteArray bytes;
+    if (zip_source_open(buffer) == 0) {
+        char chunk[4096];
+        zip_int64_t n;
+        while ((n = zip_source_read(buffer, chunk, sizeof chunk)) > 0)
+            bytes.append(chunk, qsizetype(n));
+        zip_source_close(buffer);
+    }
+    zip_source_free(buffer);
+    return bytes;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -74,7 +115,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *AData, size_t ASize)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(AData), qsizetype(ASize));
+    QByteArray bytes(reinterpret_cast<const char *>(AData), qsizetype(ASize));
+    if (bytes.startsWith("XML\n"))
+        bytes = PackParts(bytes.mid(4));
     TXQZSpellChecker checker;
     checker.OnOpenFile = [&bytes](QObject *, TXQZDictFile *, QIODevice *&AStream) {
         auto *buffer = new QBuffer;

@@ -97,6 +97,39 @@ void PackageSeeds(const QString &AOut, const QString &ADictionaries)
     }
 }
 
+// Inputs of the package target's XML form: "XML\n", then the three
+// documents and the data entries d0.aff, d0.dic, d1.aff ... separated by 0x1E.
+QByteArray XmlInput(const OxtPackageBuilder &APackage, const QList<QByteArray> &AData)
+{
+    QByteArray input = "XML\n" + APackage.DescriptionXml() + '\x1e' + APackage.ManifestXml() + '\x1e' +
+                       APackage.DictionariesXcu();
+    for (const QByteArray &data : AData)
+        input += '\x1e' + data;
+    return input;
+}
+
+void PackageXmlSeeds(const QString &AOut)
+{
+    const QString out = AOut + QStringLiteral("/fuzz_package");
+    const QString dicts = QStringLiteral(XQZ_SOURCE_DIR "/tests/data/dicts/");
+    OxtPackageBuilder p = OxtFixtures::TinyPackage();
+    p.Dictionaries = {
+        {QStringLiteral("TinyUtf8"), QStringLiteral("DICT_SPELL"), {QStringLiteral("en-US"), QStringLiteral("en-GB")},
+         {QStringLiteral("d0.aff"), QStringLiteral("d0.dic")}},
+        {QStringLiteral("TinyHyph"), QStringLiteral("DICT_HYPH"), {QStringLiteral("ru-RU")}, {QStringLiteral("d1.aff")}},
+    };
+    const QList<QByteArray> data = {ReadWholeFile(dicts + QStringLiteral("tiny_utf8.aff")),
+                                    ReadWholeFile(dicts + QStringLiteral("tiny_utf8.dic")),
+                                    ReadWholeFile(dicts + QStringLiteral("hyph_tiny_koi8r.dic"))};
+    WriteSeed(out, XmlInput(p, data));
+    p.DisplayNames.clear();
+    p.Identifier.clear();
+    WriteSeed(out, XmlInput(p, data));
+    p.Dictionaries[0].Files = {QStringLiteral("d0.dic")};
+    p.Dictionaries[1].Format = QStringLiteral("DICT_THES");
+    WriteSeed(out, XmlInput(p, data));
+}
+
 void ConfigSeeds(const QString &AOut)
 {
     const QString out = AOut + QStringLiteral("/fuzz_config");
@@ -176,6 +209,7 @@ int main(int argc, char **argv)
         const QString out = QString::fromLocal8Bit(argv[1]);
         const QString dictionaries = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
         PackageSeeds(out, dictionaries);
+        PackageXmlSeeds(out);
         ConfigSeeds(out);
         BridgeSeeds(out, QStringLiteral(XQZ_SOURCE_DIR));
     } catch (const std::exception &e) {
