@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "Assertion failure in %1: a dictionary node has no name (XQZOxtReader, line N)"},
         BrokenPackage{"NodeWithoutLocations", Fixture(Broken::NodeWithoutLocations), false,
                       "Assertion failure in %1: dictionary node \"TinyUtf8\" has no locations (XQZOxtReader, line N)"},
-        BrokenPackage{"DamagedDataEntry", DamagedWordList, true, "%1: entry \"tiny_utf8.dic\" is damaged: Zlib error: data error"},
+        BrokenPackage{"DamagedDataEntry", DamagedWordList, true, "%1: entry \"tiny_utf8.dic\" is damaged: its compressed data are invalid"},
         BrokenPackage{"MissingDataEntry", Fixture(Broken::MissingDataEntry), true,
                       "%1: the package has no entry \"tiny_utf8.dic\""}),
     [](const ::testing::TestParamInfo<BrokenPackage> &AInfo) { return std::string(AInfo.param.Name); });
