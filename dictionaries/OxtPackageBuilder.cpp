@@ -133,10 +133,14 @@ void WriteZipArchive(const QString &APath, const QList<OxtEntry> &AEntries)
         throw Failure(APath, QString::fromUtf8(zip_error_strerror(&error)));
     }
     for (const OxtEntry &entry : AEntries) {
-        // libzip frees the buffer copy when the source is released.
-        void *copy = malloc(size_t(entry.Data.size()) + 1);
-        memcpy(copy, entry.Data.constData(), size_t(entry.Data.size()));
-        zip_source_t *src = zip_source_buffer(archive, copy, zip_uint64_t(entry.Data.size()), 1);
+        // libzip frees the buffer copy when the source is released; it never
+        // frees a zero-length buffer, so an empty entry gets none.
+        void *copy = nullptr;
+        if (!entry.Data.isEmpty()) {
+            copy = malloc(size_t(entry.Data.size()));
+            memcpy(copy, entry.Data.constData(), size_t(entry.Data.size()));
+        }
+        zip_source_t *src = zip_source_buffer(archive, copy, zip_uint64_t(entry.Data.size()), copy != nullptr);
         const QByteArray name = entry.Name.toUtf8();
         if (!src || zip_file_add(archive, name.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
             if (src)

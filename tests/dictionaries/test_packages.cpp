@@ -166,3 +166,18 @@ TEST(OxtPackageBuilder, WriteFailureNamesTheFileAndLeavesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(OxtPackageBuilder, EmptyEntryIsWrittenAndReadBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("empty-entry.zip"));
+    WriteZipArchive(path, {{QStringLiteral("empty.txt"), QByteArray()}, {QStringLiteral("a.txt"), "a"}});
+    Archive zip(path);
+    ASSERT_NE(zip.Zip, nullptr);
+    EXPECT_EQ(zip.Names(), (QStringList{QStringLiteral("empty.txt"), QStringLiteral("a.txt")}));
+    EXPECT_EQ(zip.Read("a.txt"), QByteArray("a"));
+}
+
+} // namespace
