@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -98,6 +99,13 @@ QTextCursor Cursor(QAbstractScrollArea *E)
     return static_cast<QTextEdit *>(E)->textCursor();
 }
 
+QTextDocument *Document(QAbstractScrollArea *E)
+{
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(E))
+        return plain->document();
+    return static_cast<QTextEdit *>(E)->document();
+}
+
 void SetCursor(QAbstractScrollArea *E, const QTextCursor &C)
 {
     if (auto *plain = qobject_cast<QPlainTextEdit *>(E))
@@ -136,6 +144,8 @@ void Keystroke(benchmark::State &AState, Kind AKind, bool ASpelled)
     auto edit = MakeEdit(AKind);
     SetText(edit.get(), BigText());
     Enable(edit.get(), ASpelled);
+    // Typing goes on in a document the widget has finished laying out.
+    Document(edit.get())->documentLayout()->documentSize();
     QTextCursor cursor = Cursor(edit.get());
     cursor.setPosition(int(BigText().size() / 2));
     cursor.movePosition(QTextCursor::EndOfWord);
