@@ -17,11 +17,13 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFrame>
 #include <QTextLine>
 #include <QTextOption>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <limits>
 #include <exception>
 
 namespace {
@@ -191,6 +193,7 @@ void TXQZSpellEdit::Detach(bool AWidgetDying)
     // sound: nothing but the filter and the queue are touched then.
     if (FViewport)
         FViewport->removeEventFilter(this);
+    disconnect(FDocumentConnection);
     if (FEdit) {
         FEdit->removeEventFilter(this);
         disconnect(FEdit.data(), nullptr, this, nullptr);
@@ -315,53 +318,155 @@ int TXQZSpellEdit::SelStart() const
 
 // --- Lines -----------------------------------------------------------------------
 
-bool TXQZSpellEdit::RebuildLines()
+bool TXQZSpellEdit::TWrapKey::operator==(const TWrapKey &A) const
 {
-    std::vector<TLine> lines;
-    std::vector<int> first;
-    if (QTextDocument *doc = Document()) {
-        QAbstractTextDocumentLayout *layout = doc->documentLayout();
-        // A rich-text layout finishes its pending layout work here; a plain
-        // text layout lays out blocks on demand (and forgets every block's
-        // lines when it re-wraps), so a block without lines is laid out below.
-        const bool plain = FKind == ekPlainTextEdit;
-        if (!plain)
-            layout->documentSize();
-        lines.reserve(std::size_t(doc->blockCount()));
-        first.reserve(std::size_t(doc->blockCount()) + 1);
-        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-            first.push_back(int(lines.size()));
-            if (!block.isVisible())
-                continue;
-            if (plain && (!block.layout() || block.layout()->lineCount() == 0))
+    return Layout == A.Layout && Width == A.Width && Page == A.Page && WrapMode == A.WrapMode
+           && TabStop == A.TabStop && Tabs == A.Tabs && Flags == A.Flags && Alignment == A.Alignment
+           && Direction == A.Direction && Margin == A.Margin && Indent == A.Indent && Font == A.Font;
+}
+
+TXQZSpellEdit::TWrapKey TXQZSpellEdit::WrapKey() const
+{
+    TWrapKey key;
+    QTextDocument *doc = Document();
+    if (!doc)
+        return key;
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    key.Layout = layout;
+    // A plain-text layout wraps at the viewport's width, unless it does not
+    // wrap at all.
+    if (QPlainTextEdit *plain = PlainTextEdit())
+        key.Width = plain->lineWrapMode() == QPlainTextEdit::NoWrap || !plain->viewport()
+                        ? 0
+                        : plain->viewport()->width();
+    else
+        key.Width = doc->textWidth();
+    key.Page = doc->pageSize();
+    const QTextOption option = doc->defaultTextOption();
+    key.WrapMode = int(option.wrapMode());
+    key.TabStop = option.tabStopDistance();
+    key.Tabs = option.tabs();
+    key.Flags = int(option.flags());
+    key.Alignment = int(option.alignment());
+    key.Direction = int(option.textDirection());
+    key.Font = doc->defaultFont();
+    key.Margin = doc->documentMargin();
+    key.Indent = doc->indentWidth();
+    return key;
+}
+
+bool TXQZSpellEdit::SyncLines()
+{
+    QTextDocument *doc = Document();
+    TWrapKey key = WrapKey();
+    if (FLinesValid && doc == FDocument.data() && key == FWrapKey)
+        return false;
+    FWrapKey = std::move(key);
+    if (doc != FDocument.data()) {
+        // Edits of the document shown are followed from now on.
+        disconnect(FDocumentConnection);
+        FDocumentConnection = QMetaObject::Connection();
+        if (doc)
+            FDocumentConnection = connect(doc, &QTextDocument::contentsChange, this,
+                                          [this](int APos, int, int) { DocumentEdited(APos); });
+        FDocument = doc;
+    }
+    FLines.clear();
+    FBlockFirst.assign(1, 0);
+    FEditedBlock = -1;
+    FLinesValid = true;
+    return true;
+}
+
+void TXQZSpellEdit::TruncateLines(int ABlock)
+{
+    ABlock = std::max(ABlock, 0);
+    if (ABlock + 1 >= int(FBlockFirst.size()))
+        return;
+    FLines.resize(std::size_t(FBlockFirst[std::size_t(ABlock)]));
+    FBlockFirst.resize(std::size_t(ABlock) + 1);
+}
+
+void TXQZSpellEdit::DocumentEdited(int APos)
+{
+    if (!Usable())
+        return;
+    QTextDocument *doc = Document();
+    if (!doc || doc != FDocument.data())
+        return;
+    const QTextBlock block = doc->findBlock(std::clamp(APos, 0, std::max(doc->characterCount() - 1, 0)));
+    int number = block.isValid() ? block.blockNumber() : 0;
+    // The cells of a table (or the blocks of any other frame) share their
+    // widths: an edit in one may re-wrap all of them, so the lines are read
+    // again from the start of the outermost frame that holds the edit.
+    QTextCursor cursor(doc);
+    cursor.setPosition(block.isValid() ? block.position() : 0);
+    QTextFrame *root = doc->rootFrame();
+    QTextFrame *frame = cursor.currentFrame();
+    if (frame && frame != root) {
+        while (frame->parentFrame() && frame->parentFrame() != root)
+            frame = frame->parentFrame();
+        number = std::min(number, doc->findBlock(frame->firstPosition()).blockNumber());
+    }
+    // The block before the change too: an edit at a paragraph's start is
+    // next to the separator that ends the paragraph before.
+    number = std::max(number - 1, 0);
+    // The lines of the changed blocks and of all after them (whose numbers
+    // and positions moved) are read again when asked for; the layout may
+    // not have taken up the change yet.
+    TruncateLines(number);
+    FEditedBlock = FEditedBlock < 0 ? number : std::min(FEditedBlock, number);
+}
+
+void TXQZSpellEdit::ReadLines(int AToBlock, int AToLine)
+{
+    QTextDocument *doc = Document();
+    if (!doc)
+        return;
+    int number = int(FBlockFirst.size()) - 1;
+    if (number > AToBlock && int(FLines.size()) > AToLine)
+        return;
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    // A plain-text layout lays out blocks on demand (and forgets every
+    // block's lines when it re-wraps), so a block without lines is laid out
+    // here; a rich-text layout lays out lazily from the top, and its
+    // bounding rectangle of a block finishes that work up to the block
+    // (lines left over from an earlier width are not taken for current).
+    const bool plain = FKind == ekPlainTextEdit;
+    for (QTextBlock block = doc->findBlockByNumber(number);
+         block.isValid() && (number <= AToBlock || int(FLines.size()) <= AToLine);
+         block = block.next(), ++number) {
+        if (block.isVisible()) {
+            if (!plain || !block.layout() || block.layout()->lineCount() == 0)
                 layout->blockBoundingRect(block);
             const QTextLayout *blockLayout = block.layout();
             const int count = blockLayout ? blockLayout->lineCount() : 0;
+            const int position = block.position();
             for (int k = 0; k < count; ++k) {
                 const QTextLine line = blockLayout->lineAt(k);
-                lines.push_back(TLine{block.blockNumber(), k, block.position() + line.textStart(),
-                                      line.textLength()});
+                FLines.push_back(TLine{number, k, position + line.textStart(), line.textLength()});
             }
         }
+        FBlockFirst.push_back(int(FLines.size()));
     }
-    first.push_back(int(lines.size()));
-    const bool changed = Document() != FDocument.data() || first != FBlockFirst || lines.size() != FLines.size()
-                         || !std::equal(lines.begin(), lines.end(), FLines.begin(),
-                                        [](const TLine &A, const TLine &B) {
-                                            return A.Block == B.Block && A.Index == B.Index
-                                                   && A.Start == B.Start && A.Length == B.Length;
-                                        });
-    FLines.swap(lines);
-    FBlockFirst.swap(first);
-    FDocument = Document();
-    FLinesValid = true;
-    return changed;
 }
 
-void TXQZSpellEdit::EnsureLines()
+bool TXQZSpellEdit::HasLine(int ALine)
 {
-    if (!FLinesValid || Document() != FDocument.data())
-        RebuildLines();
+    if (ALine < 0)
+        return false;
+    SyncLines();
+    ReadLines(-1, ALine);
+    return ALine < int(FLines.size());
+}
+
+int TXQZSpellEdit::BlockFirstLine(int ABlock)
+{
+    SyncLines();
+    ReadLines(ABlock, -1);
+    if (ABlock < 0 || ABlock + 1 >= int(FBlockFirst.size()))
+        return -1;
+    return FBlockFirst[std::size_t(ABlock)];
 }
 
 int TXQZSpellEdit::FirstVisibleLine()
@@ -373,23 +478,22 @@ int TXQZSpellEdit::FirstVisibleLine()
         top = rich->cursorForPosition(QPoint(0, 0));
     else
         return 0;
-    const int block = top.block().blockNumber();
-    if (block < 0 || block + 1 >= int(FBlockFirst.size()))
-        return 0;
-    return FBlockFirst[std::size_t(block)];
+    return std::max(BlockFirstLine(top.block().blockNumber()), 0);
 }
 
 bool TXQZSpellEdit::VisibleLinesCurrent()
 {
     QTextDocument *doc = Document();
-    if (!doc || int(FBlockFirst.size()) != doc->blockCount() + 1)
+    if (!doc)
         return false;
     QTextCursor top = PlainTextEdit() ? PlainTextEdit()->cursorForPosition(QPoint(0, 0))
                                       : TextEdit()->cursorForPosition(QPoint(0, 0));
     const int height = PaintTarget() ? PaintTarget()->height() : 0;
     for (QTextBlock block = top.block(); block.isValid(); block = block.next()) {
         const int number = block.blockNumber();
-        const int first = FBlockFirst[std::size_t(number)];
+        const int first = BlockFirstLine(number);
+        if (first < 0)
+            return false;
         const int count = FBlockFirst[std::size_t(number) + 1] - first;
         const QTextLayout *blockLayout = block.layout();
         const int lineCount = block.isVisible() && blockLayout ? blockLayout->lineCount() : 0;
@@ -414,7 +518,8 @@ int TXQZSpellEdit::LineCount()
         return 0;
     if (FKind == ekLineEdit)
         return 1;
-    EnsureLines();
+    SyncLines();
+    ReadLines(std::numeric_limits<int>::max() - 1, -1);
     return int(FLines.size());
 }
 
@@ -424,8 +529,7 @@ int TXQZSpellEdit::LineIndex(int ALine)
         return -1;
     if (FKind == ekLineEdit)
         return ALine == 0 ? 0 : -1;
-    EnsureLines();
-    return ALine < int(FLines.size()) ? FLines[std::size_t(ALine)].Start : -1;
+    return HasLine(ALine) ? FLines[std::size_t(ALine)].Start : -1;
 }
 
 int TXQZSpellEdit::LineFromChar(int APos)
@@ -434,17 +538,21 @@ int TXQZSpellEdit::LineFromChar(int APos)
         return -1;
     if (FKind == ekLineEdit)
         return 0;
-    EnsureLines();
-    // The last line that starts at or before the position...
-    auto it = std::upper_bound(FLines.begin(), FLines.end(), APos,
-                               [](int P, const TLine &L) { return P < L.Start; });
-    if (it == FLines.begin())
+    const QTextBlock block = Document()->findBlock(APos);
+    if (!block.isValid())
+        return -1;
+    const int number = block.blockNumber();
+    const int first = BlockFirstLine(number);
+    if (first < 0)
+        return -1;
+    // The last line of the position's block that starts at or before the
+    // position (a hidden block has no lines).
+    const auto begin = FLines.begin() + first;
+    const auto end = FLines.begin() + FBlockFirst[std::size_t(number) + 1];
+    auto it = std::upper_bound(begin, end, APos, [](int P, const TLine &L) { return P < L.Start; });
+    if (it == begin)
         return -1;
     --it;
-    // ... when it belongs to the position's block (a hidden block has no lines).
-    const QTextBlock block = Document()->findBlock(APos);
-    if (!block.isValid() || block.blockNumber() != it->Block)
-        return -1;
     return int(it - FLines.begin());
 }
 
@@ -512,8 +620,7 @@ bool TXQZSpellEdit::LineOrigin(int ALine, QPoint &AResult)
         AResult = QPoint(caret.x() + LINE_EDIT_CURSOR_MARGIN - caretX + qRound(line.cursorToX(0)), caret.y());
         return true;
     }
-    EnsureLines();
-    if (ALine >= int(FLines.size()))
+    if (!HasLine(ALine))
         return false;
     QTextCursor cursor(Document());
     cursor.setPosition(std::min(FLines[std::size_t(ALine)].Start, TextLength()));
@@ -532,8 +639,7 @@ QString TXQZSpellEdit::LineText(int ALine)
             return QString();
         return lineEdit->displayText();
     }
-    EnsureLines();
-    if (ALine < 0 || ALine >= int(FLines.size()))
+    if (!HasLine(ALine))
         return QString();
     const TLine &line = FLines[std::size_t(ALine)];
     const QTextBlock block = Document()->findBlockByNumber(line.Block);
@@ -551,8 +657,16 @@ void TXQZSpellEdit::TextChanged()
 {
     if (!Usable())
         return;
-    FLinesValid = false;
     FLayoutValid = false;
+    if (FEditedBlock >= 0) {
+        // The layout has taken up the edits by now: lines read since the
+        // first of them are read again.
+        TruncateLines(FEditedBlock);
+        FEditedBlock = -1;
+    } else {
+        // A change that was not seen as an edit of the document shown.
+        FLinesValid = false;
+    }
     try {
         FLink->Invalidate(liErrors);
         CheckCaret(true);
@@ -778,17 +892,21 @@ void TXQZSpellEdit::PaintErrors(QWidget *ATarget, const QRect &AUpdate)
     // Lines that changed without notice (wrapping or tab settings, another
     // document given to the widget) are taken up before anything is drawn
     // from them.
-    if (!FLinesValid || Document() != FDocument.data() || !VisibleLinesCurrent()) {
-        if (RebuildLines()) {
-            FLink->Invalidate(liErrors);
-            bool redraw = false;
-            FLink->InvalidateCaret(FLink->CaretHidden(), redraw);
-        }
+    bool changed = SyncLines();
+    if (!VisibleLinesCurrent()) {
+        FLinesValid = false;
+        SyncLines();
+        changed = true;
+    }
+    if (changed) {
+        FLink->Invalidate(liErrors);
+        bool redraw = false;
+        FLink->InvalidateCaret(FLink->CaretHidden(), redraw);
     }
     QTextDocument *doc = Document();
     const int bottom = ATarget->height();
     QPainter painter(ATarget);
-    for (int i = FirstVisibleLine(); i < int(FLines.size()); ++i) {
+    for (int i = FirstVisibleLine(); HasLine(i); ++i) {
         QPoint origin;
         if (!LineOrigin(i, origin) || origin.y() >= bottom)
             break;
@@ -894,7 +1012,7 @@ void TXQZSpellEdit::TEditHost::Changed(TXQZSpellChange AChange)
 bool TXQZSpellEdit::TEditHost::GetFragment(const int *APrev, int &AFragmentId)
 {
     const int next = APrev ? *APrev + 1 : 0;
-    if (next < 0 || next >= FOwner->LineCount())
+    if (next < 0 || !FOwner->Usable() || (FOwner->Kind() == ekLineEdit ? next > 0 : !FOwner->HasLine(next)))
         return false;
     AFragmentId = next;
     return true;

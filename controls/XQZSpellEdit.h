@@ -24,6 +24,7 @@
 #include "spell/XQZSpellBase.h"
 
 #include <QEvent>
+#include <QFont>
 #include <QList>
 #include <QMenu>
 #include <QMetaObject>
@@ -33,6 +34,8 @@
 #include <QString>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextOption>
+#include <QSizeF>
 #include <QWidget>
 
 #include <memory>
@@ -143,7 +146,7 @@ public:
     QWidget *PaintTarget() const;
 
     // The widget's text as the host sees it.
-    // Number of fragments (displayed lines).
+    // Number of fragments (displayed lines); reads the whole document.
     int LineCount();
     // Absolute position of the first character of a line; -1 beyond the text.
     int LineIndex(int ALine);
@@ -185,6 +188,27 @@ private:
         int Length;  // its characters, trailing spaces included
     };
 
+    // What a document's lines are wrapped by as a whole: a layout that
+    // re-wraps every block when one of these changes (wrap mode, tab stops,
+    // width, font) does not report it as an edit of the document.
+    struct TWrapKey
+    {
+        const QObject *Layout = nullptr;
+        qreal Width = -1;
+        QSizeF Page;
+        int WrapMode = -1;
+        qreal TabStop = 0;
+        QList<QTextOption::Tab> Tabs;
+        int Flags = 0;
+        int Alignment = 0;
+        int Direction = 0;
+        QFont Font;
+        qreal Margin = 0;
+        qreal Indent = 0;
+        bool operator==(const TWrapKey &A) const;
+    };
+    TWrapKey WrapKey() const;
+
     // True while the widget is alive and still the widget it was (not in
     // the middle of its destruction).
     bool Usable() const;
@@ -194,10 +218,24 @@ private:
     QTextDocument *Document() const;
     int TextLength() const;
 
-    // The displayed lines of a document editor, rebuilt on demand; true when
-    // the new lines differ from the old ones.
-    bool RebuildLines();
-    void EnsureLines();
+    // The displayed lines of a document editor are read from the top of the
+    // document as far as they are asked for, and kept until an edit, a
+    // layout change or another document makes them stale: an edit drops
+    // only the lines from the edited block on.
+    // Starts the table afresh when it is stale as a whole (layout change,
+    // another document); true when it did.
+    bool SyncLines();
+    // Drops the lines of the blocks from ABlock on.
+    void TruncateLines(int ABlock);
+    // Reads blocks until the table holds block AToBlock and line AToLine
+    // (or the document ends).
+    void ReadLines(int AToBlock, int AToLine);
+    // True when the line ALine exists (reading as far as needed).
+    bool HasLine(int ALine);
+    // Index of the first line of a block (-1 beyond the document).
+    int BlockFirstLine(int ABlock);
+    // The document reports an edit at APos (before its layout takes it up).
+    void DocumentEdited(int APos);
     // False when the laid-out lines of the visible blocks are no longer the
     // ones of the line table (the layout changed without any notice).
     bool VisibleLinesCurrent();
@@ -227,12 +265,16 @@ private:
     QMetaObject::Connection FDestroyedConnection;
     QPointer<QMenu> FMenu;
 
-    // Document editors: the displayed lines, and per block the index of its
-    // first line (one more entry than blocks).
+    // Document editors: the displayed lines of the blocks read so far, and
+    // per block read the index of its first line (one more entry than
+    // blocks read).
     std::vector<TLine> FLines;
-    std::vector<int> FBlockFirst;
+    std::vector<int> FBlockFirst{0};
     bool FLinesValid = false;
     QPointer<QTextDocument> FDocument;  // the document the lines were read from
+    QMetaObject::Connection FDocumentConnection;
+    TWrapKey FWrapKey;                  // what the lines were wrapped by
+    int FEditedBlock = -1;              // first block edited since the last text change (-1: none)
 
     // QLineEdit: its text laid out as the widget lays it out.
     QTextLayout FLayout;
