@@ -2,6 +2,7 @@
 // wave where the words are, forgetting on resize, the caret and its timer,
 // coalescing of the posted requests, navigation.
 
+#include "PixelRuns.h"
 #include "SpellEditFixture.h"
 
 #include <QFontMetrics>
@@ -32,33 +33,6 @@ void NoWrap(QWidget *E)
         e->setLineWrapMode(QTextEdit::NoWrap);
 }
 
-// The column runs of dark (text) pixels in the rows [ATop, ABottom), split
-// where at least AGap columns hold no text (inside a word at most three do):
-// the words as drawn.
-QList<QPair<int, int>> InkRuns(const QImage &AImage, int ATop, int ABottom, int AGap = 4)
-{
-    QList<QPair<int, int>> runs;
-    int start = -1;
-    int last = -1;
-    // Off the frame on both sides.
-    for (int x = 4; x < AImage.width() - 4; ++x) {
-        bool ink = false;
-        for (int y = ATop; y < ABottom && !ink; ++y)
-            ink = qGray(AImage.pixel(x, y)) < 110;
-        if (!ink)
-            continue;
-        if (start >= 0 && x - last > AGap) {
-            runs.append({start, last});
-            start = -1;
-        }
-        if (start < 0)
-            start = x;
-        last = x;
-    }
-    if (start >= 0)
-        runs.append({start, last});
-    return runs;
-}
 
 } // namespace
 
@@ -123,7 +97,7 @@ TEST_P(EachKind, WaveIsPaintedUnderTheMisspelledWordOnly)
     const int lineHeight = QFontMetrics(TestFont()).height();
     // Offsets of the paint target within the grabbed widget.
     const QPoint offset = s.Target()->mapTo(s.Edit.get(), QPoint(0, 0));
-    const QList<QPair<int, int>> words = InkRuns(before, offset.y() + top.y(), offset.y() + top.y() + lineHeight);
+    const QList<QPair<int, int>> words = InkRuns(before, 4, before.width() - 4, offset.y() + top.y(), offset.y() + top.y() + lineHeight);
     ASSERT_EQ(words.size(), 3);
 
     const QImage after = Render(s.Edit.get());
@@ -158,7 +132,7 @@ TEST(SpellEditLine, AlignedTextIsMarkedWhereItIsDrawn)
         setUp(s.Edit.get());
         QPoint top;
         ASSERT_TRUE(s.Adapter->LineOrigin(0, top));
-        const QList<QPair<int, int>> words = InkRuns(before, top.y(), top.y() + lineHeight);
+        const QList<QPair<int, int>> words = InkRuns(before, 4, before.width() - 4, top.y(), top.y() + lineHeight);
         ASSERT_EQ(words.size(), 3);
         const std::set<int> red = RedColumns(s.Paint());
         ASSERT_FALSE(red.empty());

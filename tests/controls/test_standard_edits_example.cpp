@@ -3,6 +3,7 @@
 // nothing else. The picture is read by pixels: the words are found as runs
 // of text pixels on each displayed line the example reports.
 
+#include "PixelRuns.h"
 #include "support/TestPaths.h"
 
 #include <QFile>
@@ -57,40 +58,6 @@ QList<Line> ReadLines(const QString &AFileName)
         lines.append(line);
     }
     return lines;
-}
-
-bool IsRed(QRgb APixel)
-{
-    return qRed(APixel) > 200 && qGreen(APixel) < 90 && qBlue(APixel) < 90;
-}
-
-// Runs of columns with text pixels in the rows [ATop, ABottom), split where
-// four or more columns hold none (inside a word at most three do): the
-// words as drawn.
-QList<QPair<int, int>> InkRuns(const QImage &AImage, int ALeft, int ARight, int ATop, int ABottom)
-{
-    QList<QPair<int, int>> runs;
-    int start = -1;
-    int last = -1;
-    for (int x = ALeft; x < ARight; ++x) {
-        bool ink = false;
-        for (int y = ATop; y < ABottom && !ink; ++y) {
-            const QRgb pixel = AImage.pixel(x, y);
-            ink = qGray(pixel) < 110 && !IsRed(pixel);
-        }
-        if (!ink)
-            continue;
-        if (start >= 0 && x - last > 4) {
-            runs.append({start, last});
-            start = -1;
-        }
-        if (start < 0)
-            start = x;
-        last = x;
-    }
-    if (start >= 0)
-        runs.append({start, last});
-    return runs;
 }
 
 struct ExampleRun

@@ -3,6 +3,7 @@
 // lists and bad input.
 
 #include "spell/XQZSpellChecker.h"
+#include "DictionaryNames.h"
 #include "support/OxtFixtures.h"
 #include "support/TestPaths.h"
 
@@ -14,14 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QStringList Names(const QList<TXQZDictionary *> &ADicts)
-{
-    QStringList names;
-    for (const TXQZDictionary *d : ADicts)
-        names << d->Name();
-    return names;
-}
 
 // Switches the user's default locale for the life of the object.
 class UserLocale

@@ -3,6 +3,7 @@
 
 #include "spell/XQZHunspell.h"
 #include "spell/XQZSpellChecker.h"
+#include "DictionaryNames.h"
 #include "support/OxtFixtures.h"
 #include "support/TestPaths.h"
 
@@ -11,14 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QStringList Names(const QList<TXQZDictionary *> &ADicts)
-{
-    QStringList names;
-    for (const TXQZDictionary *d : ADicts)
-        names << d->Name();
-    return names;
-}
 
 // A spelling dictionary node over the tiny UTF-8 data.
 OxtDictionarySpec TinySpell(const char *AName)
