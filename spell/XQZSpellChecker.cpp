@@ -113,12 +113,17 @@ bool TXQZSpellChecker::Spell(const QString &AWord)
 
 namespace {
 
-// Appends the strings of AList that are not in AResult yet, in order.
-void MergeInto(TXQZArrayBuilder<QString> &AResult, const QStringList &AList)
+// Asks every dictionary of ADicts in list order and merges the answers: a
+// string keeps the place of its first occurrence, later copies are dropped.
+template <typename TQuery>
+QStringList Merged(const QList<TXQZDictionary *> &ADicts, TQuery AQuery)
 {
-    for (const QString &s : AList)
-        if (!AResult.Contains(s))
-            AResult.Add(s);
+    TXQZArrayBuilder<QString> result;
+    for (TXQZDictionary *d : ADicts)
+        for (const QString &s : AQuery(d->Handle()))
+            if (!result.Contains(s))
+                result.Add(s);
+    return result.ToArray();
 }
 
 } // namespace
@@ -131,37 +136,25 @@ QStringList TXQZSpellChecker::Suggest(const QChar *AWord)
 QStringList TXQZSpellChecker::Suggest(const QString &AWord)
 {
     TXQZNHunspell *h = Hunspell();
-    TXQZArrayBuilder<QString> result;
-    for (TXQZDictionary *d : FDicts->Suggest())
-        MergeInto(result, h->HunspellSuggest(d->Handle(), AWord));
-    return result.ToArray();
+    return Merged(FDicts->Suggest(), [&](void *AHandle) { return h->HunspellSuggest(AHandle, AWord); });
 }
 
 QStringList TXQZSpellChecker::Analyze(const QString &AWord)
 {
     TXQZNHunspell *h = Hunspell();
-    TXQZArrayBuilder<QString> result;
-    for (TXQZDictionary *d : FDicts->Analyze())
-        MergeInto(result, h->HunspellAnalyze(d->Handle(), AWord));
-    return result.ToArray();
+    return Merged(FDicts->Analyze(), [&](void *AHandle) { return h->HunspellAnalyze(AHandle, AWord); });
 }
 
 QStringList TXQZSpellChecker::Stem(const QString &AWord)
 {
     TXQZNHunspell *h = Hunspell();
-    TXQZArrayBuilder<QString> result;
-    for (TXQZDictionary *d : FDicts->Stem())
-        MergeInto(result, h->HunspellStem(d->Handle(), AWord));
-    return result.ToArray();
+    return Merged(FDicts->Stem(), [&](void *AHandle) { return h->HunspellStem(AHandle, AWord); });
 }
 
 QStringList TXQZSpellChecker::Hyphenate(const QString &AWord)
 {
     TXQZNHunspell *h = Hunspell();
-    TXQZArrayBuilder<QString> result;
-    for (TXQZDictionary *d : FDicts->Hyph())
-        MergeInto(result, QStringList{h->HyphenHyphenate(d->Handle(), AWord)});
-    return result.ToArray();
+    return Merged(FDicts->Hyph(), [&](void *AHandle) { return QStringList{h->HyphenHyphenate(AHandle, AWord)}; });
 }
 
 // --- Dictionaries and files -----------------------------------------------------
