@@ -4,6 +4,7 @@
 // and repaint pays before the spelling engine is asked anything.
 
 #include "spell/XQZSpellBase.h"
+#include "spell/XQZWordScanner.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,7 +96,7 @@ public:
     bool LinksActive() override { return true; }
     QString GetWordSeparators() override
     {
-        return QStringLiteral("[]()<>{};.,'\"#@&*!^:-+=/\\~`%|]$_");
+        return TXQZWordScanner::DefaultSeparators();
     }
     bool DoSpell(const QChar *) override
     {

@@ -88,18 +88,11 @@ struct ModelError
 };
 
 // The words of a fragment, scanned independently of the link: a code unit
-// separates when it is below 1103 and its low byte is 1..32 or the low byte
-// of a code unit below 1103 in the separator string.
+// separates when it is 1..32 or appears itself in the separator string.
 std::vector<ModelError> ModelScan(const QString &AText, int AOffset, const QString &ASeps,
                                   const RuleChecker &AChecker)
 {
-    bool sep[256] = {};
-    for (int c = 1; c <= 32; ++c)
-        sep[c] = true;
-    for (QChar ch : ASeps)
-        if (ch.unicode() < 1103)
-            sep[ch.unicode() & 0xFF] = true;
-    auto isSep = [&](char16_t c) { return c < 1103 && sep[c & 0xFF]; };
+    auto isSep = [&](char16_t c) { return (c >= 1 && c <= 32) || ASeps.contains(QChar(c)); };
 
     std::vector<ModelError> errors;
     const int n = int(AText.size());

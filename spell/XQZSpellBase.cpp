@@ -420,9 +420,6 @@ TXQZSpellLink::TXQZSpellLink(QObject *AOwner, TXQZSpellHost *AHost)
     FHost->FLink = this;
     FData = new TLinkData(this);
     FSpellObject = new TXQZSpellObject(AOwner, this);
-    FSepChars.fill(false);
-    for (int c = 1; c <= 32; ++c)
-        FSepChars[std::size_t(c)] = true;
 }
 
 TXQZSpellLink::~TXQZSpellLink()
@@ -517,15 +514,7 @@ QString TXQZSpellLink::GetWordSeparators()
 
 void TXQZSpellLink::UpdateWordSeparators()
 {
-    const QString seps = GetWordSeparators();
-    FSepChars.fill(false);
-    for (int c = 1; c <= 32; ++c)
-        FSepChars[std::size_t(c)] = true;
-    for (const QChar ch : seps) {
-        const char16_t c = ch.unicode();
-        if (c < 1103)
-            FSepChars[c & 0xFF] = true;
-    }
+    FScanner.SetSeparators(GetWordSeparators());
 }
 
 bool TXQZSpellLink::SpellWord(const QChar *AWord, int ALength)
@@ -537,26 +526,10 @@ bool TXQZSpellLink::SpellWord(const QChar *AWord, int ALength)
 
 void TXQZSpellLink::Spell(const QChar *AText, int ALength, int APosOffset, TXQZErrorAdder *AResult)
 {
-    if (!AText || ALength <= 0)
-        return;
-    const char16_t *const text = reinterpret_cast<const char16_t *>(AText);
-    const char16_t *const end = text + ALength;
-    const bool *const seps = FSepChars.data();
-    const char16_t *p = text;
-    for (;;) {
-        // Skip separators up to the next word.
-        while (p != end && *p < 1103 && seps[*p & 0xFF])
-            ++p;
-        if (p == end)
-            return;
-        const char16_t *const w = p;
-        // The word runs to the next separator or the end of the fragment.
-        while (p != end && !(*p < 1103 && seps[*p & 0xFF]))
-            ++p;
-        const int count = int(p - w);
-        if (!SpellWord(reinterpret_cast<const QChar *>(w), count))
-            AResult->AddError(APosOffset + int(w - text), count);
-    }
+    FScanner.ForEachWord(AText, ALength, [&](int AStart, int ACount) {
+        if (!SpellWord(AText + AStart, ACount))
+            AResult->AddError(APosOffset + AStart, ACount);
+    });
 }
 
 PXQZSpellLinkCaret TXQZSpellLink::GetCaret()
@@ -840,11 +813,11 @@ void TXQZSpellLink::FillPopupMenu(QMenu *AParent, int AIndex, PXQZSpellMenuFill 
     if (added == 0)
         return;
     if (flags.Contains(mfSeparatorBefore) && first > 0 && first < AParent->actions().size()) {
-        insertEntry(QStringLiteral("-"), true, true, first);
+        insertEntry(QString(), true, true, first);
         ++AIndex;
     }
     if (flags.Contains(mfSeparatorAfter) && AIndex > 0 && AIndex < AParent->actions().size())
-        insertEntry(QStringLiteral("-"), true, true, AIndex);
+        insertEntry(QString(), true, true, AIndex);
 }
 
 // ===========================================================================

@@ -13,6 +13,7 @@
 #include "framework/XQZRect.h"
 #include "framework/XQZSet.h"
 #include "spell/XQZObject.h"
+#include "spell/XQZWordScanner.h"
 
 #include <QAction>
 #include <QEvent>
@@ -270,8 +271,6 @@ private:
 // ---------------------------------------------------------------------------
 // The per-control spell link
 
-using TXQZSpellSepChars = std::array<bool, 256>;
-
 class TXQZSpellLink : public QObject
 {
     Q_OBJECT
@@ -336,10 +335,11 @@ public:
     QTimer *CaretTimerObject() const;
     // The error cache (for diagnostics and tests).
     TLinkData *Data() const { return FData; }
-    const TXQZSpellSepChars &SepChars() const { return FSepChars; }
+    // The word scanner built from the separators in force.
+    const TXQZWordScanner &Scanner() const { return FScanner; }
 
     // True when code unit C separates words.
-    bool IsSeparator(char16_t C) const { return C < 1103 && FSepChars[C & 0xFF]; }
+    bool IsSeparator(char16_t C) const { return FScanner.IsSeparator(C); }
 
     // Scans ALength code units at AText and reports each misspelled word.
     void Spell(const QChar *AText, int ALength, int APosOffset, TXQZErrorAdder *AResult);
@@ -363,7 +363,7 @@ private:
     bool FDestroying = false;
     bool FActive = false;
     bool FLiveSpell = false;
-    TXQZSpellSepChars FSepChars{};
+    TXQZWordScanner FScanner;
     TSpellAreasImpl FAreas;      // reused by DrawErrors from paint to paint
     bool FAreasBusy = false;
     QTimer *FCaretTimer = nullptr;
@@ -426,8 +426,9 @@ private:
 };
 
 // A suggestion-menu entry: choosing it replaces the word under the caret of
-// its link. Separators of the suggestion block are entries too (text "-"),
-// so the next fill removes them with the rest.
+// its link. Separators of the suggestion block are entries too (without
+// text, which a style would show as a section title), so the next fill
+// removes them with the rest.
 class TSpellMenuItem : public QAction
 {
     Q_OBJECT

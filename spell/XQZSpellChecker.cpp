@@ -11,6 +11,7 @@
 #include "framework/XQZKeyStore.h"
 #include "spell/XQZHunspell.h"
 #include "spell/XQZSpellUtils.h"
+#include "spell/XQZWordScanner.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -223,8 +224,7 @@ bool TXQZSpellChecker::LinksActive()
 
 QString TXQZSpellChecker::GetWordSeparators()
 {
-    static const QString SEPARATORS = QStringLiteral("[]()<>{};.,'\"#@&*!^:-+=/\\~`%|]$_");
-    return SEPARATORS;
+    return TXQZWordScanner::DefaultSeparators();
 }
 
 bool TXQZSpellChecker::DoSpell(const QChar *AWord)

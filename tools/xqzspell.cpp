@@ -4,8 +4,8 @@
 // prints suggestions, analyses, stems and hyphenations of a word.
 
 #include "spell/XQZHunspell.h"
-#include "spell/XQZSpellBase.h"
 #include "spell/XQZSpellChecker.h"
+#include "spell/XQZWordScanner.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -176,45 +176,6 @@ QString FullId(const TXQZDictionary *ADict)
 {
     return ADict->Source()->FileId() + QStringLiteral("::") + ADict->Name();
 }
-
-// A text host over nothing: the link is used only for its word scanning.
-class TNoHost final : public TXQZSpellHost
-{
-public:
-    void Changed(TXQZSpellChange) override {}
-    bool GetFragment(const int *, int &) override { return false; }
-    void GetCaret(int &AFragmentId, int &ACaret) override
-    {
-        AFragmentId = -1;
-        ACaret = -1;
-    }
-    void GetText(int, const QChar *&AText, int &ALength, int &APosOffset) override
-    {
-        AText = nullptr;
-        ALength = 0;
-        APosOffset = 0;
-    }
-    void ReplaceText(int, int, int, const QString &) override {}
-    void GetLayout(int, int, TXQZAreaAdder *) override {}
-    void SelectError(int, int, int) override {}
-};
-
-// Collects the misspelled words of one line.
-class TErrorList final : public TXQZErrorAdder
-{
-public:
-    void AddError(int AStart, int ACount) override
-    {
-        if (ACount > 0)
-            Errors.push_back({AStart, ACount});
-    }
-    struct TError
-    {
-        int Start;
-        int Count;
-    };
-    std::vector<TError> Errors;
-};
 
 // Reads UTF-8 text in blocks of whole lines, so that large inputs are never
 // held twice in memory. Bytes that are not UTF-8 are refused, naming the
@@ -416,11 +377,8 @@ int TTool::Check()
     RequireLoaded(dkSpell);
     TTextReader input(FOptions.Positional.value(1));
 
-    // The scanning of live spelling: a link attached to the checker splits
-    // each line at the checker's separators and asks it about every word.
-    TXQZSpellLink link(nullptr, new TNoHost);
-    link.SetSpellChecker(&FChecker);
-    TErrorList errors;
+    // Words are split exactly as live spelling splits them.
+    const TXQZWordScanner scanner(FChecker.GetWordSeparators());
     bool found = false;
     int lineNo = 0;
     QString block;
@@ -435,20 +393,19 @@ int TTool::Check()
             if (len > 0 && block.at(pos + len - 1) == QLatin1Char('\r'))
                 --len;
             ++lineNo;
-            errors.Errors.clear();
-            link.Spell(block.constData() + pos, len, 1, &errors);
-            for (const TErrorList::TError &e : errors.Errors) {
+            scanner.ForEachWord(block.constData() + pos, len, [&](int AStart, int ACount) {
+                const QString word = QString::fromRawData(block.constData() + pos + AStart, ACount);
+                if (FChecker.Spell(word))
+                    return;
                 found = true;
-                const QString word = block.mid(pos + e.Start - 1, e.Count);
-                QString line = QStringLiteral("%1:%2\t%3").arg(lineNo).arg(e.Start).arg(word);
+                QString line = QStringLiteral("%1:%2\t%3").arg(lineNo).arg(AStart + 1).arg(word);
                 if (!FOptions.NoSuggest)
                     line += QLatin1Char('\t') + FChecker.Suggest(word).join(QStringLiteral(", "));
                 FOut.Line(line);
-            }
+            });
             pos = end + 1;
         }
     }
-    link.SetSpellChecker(nullptr);
     return found ? 1 : 0;
 }
 

@@ -9,6 +9,7 @@
 // AcceptAll, never), suggests from a map and records what it is asked to draw.
 
 #include "spell/XQZSpellBase.h"
+#include "spell/XQZWordScanner.h"
 
 #include <QHash>
 #include <QList>
@@ -179,7 +180,7 @@ public:
     bool Active = true;
     bool AcceptAll = false;
     // The separators of the real checker (note the apostrophe and hyphen).
-    QString Separators = QStringLiteral("[]()<>{};.,'\"#@&*!^:-+=/\\~`%|]$_");
+    QString Separators = TXQZWordScanner::DefaultSeparators();
     QSet<QString> Wrong;
     QHash<QString, QStringList> Suggestions;
 

@@ -42,14 +42,16 @@ struct MenuFixture : ::testing::Test
     }
 
     // The menu as text: spelling entries as "S:text" (disabled "S-:text",
-    // separators "S:-"), other entries as their text ("-" for separators).
+    // separators "S:-", or "S:-text" when a separator carries text, which a
+    // style shows as a section title), other entries as their text ("-" for
+    // separators).
     QStringList Layout() const
     {
         QStringList out;
         for (QAction *a : menu.actions()) {
             if (auto *item = qobject_cast<TSpellMenuItem *>(a)) {
                 if (item->isSeparator())
-                    out << QStringLiteral("S:-");
+                    out << QStringLiteral("S:-") + item->text();
                 else
                     out << (item->isEnabled() ? "S:" : "S-:") + item->text();
             } else {
@@ -287,7 +289,7 @@ TEST_F(MenuFixture, AssignCopiesAndNotifiesOnce)
     EXPECT_EQ(o->PopupMenu(), TXQZSpellMenuFill{mfSuggestions});
     EXPECT_EQ(o->WordSeparators(), QStringLiteral("?"));
     EXPECT_FALSE(link->LiveSpell());
-    EXPECT_TRUE(link->SepChars()['?']);
+    EXPECT_EQ(link->Scanner().Separators(), QStringLiteral("?"));
 
     o->Assign(o);
     EXPECT_EQ(changes, 2);

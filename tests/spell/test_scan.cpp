@@ -75,47 +75,48 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"EndClosesLastWord", "x abc", "", {"abc"}, 1, {"x", "abc"}, {{3, 3}}},
         ScanCase{"LeadingAndTrailingSeparators", "  ab\tcd  ", "", {"ab", "cd"}, 0, {"ab", "cd"},
                  {{2, 2}, {5, 2}}},
-        ScanCase{"ApostropheSplits", "it's end?", "", {"s"}, 0, {"it", "s", "end?"}, {{3, 1}}},
+        // The apostrophe splits; the question mark ends a word.
+        ScanCase{"ApostropheAndQuestionMarkSplit", "it's end?", "", {"s"}, 0, {"it", "s", "end"}, {{3, 1}}},
         ScanCase{"SeparatorsOnly", " ,.;  ", "", {}, 0, {}, {}},
         ScanCase{"Empty", "", "", {}, 0, {}, {}},
-        ScanCase{"U0105Separates", QString::fromUtf16(u"ab\u0105cd"), "", {}, 0, {"ab", "cd"}, {}},
-        ScanCase{"U0120LikeSpace", QString::fromUtf16(u"ab\u0120cd"), "", {}, 0, {"ab", "cd"}, {}},
-        ScanCase{"U0450NeverSeparates", QString::fromUtf16(u"ab\u0450cd"), "", {}, 0,
-                 {QString::fromUtf16(u"ab\u0450cd")}, {}},
+        // Letters beyond Latin-1 are compared whole: U+0105 is no control
+        // character, U+0120 no space, U+0440 no '@'.
+        ScanCase{"LettersAboveLatin1StayInWords", QString::fromUtf16(u"ab\u0105cd \u0440\u0120x"), "", {}, 0,
+                 {QString::fromUtf16(u"ab\u0105cd"), QString::fromUtf16(u"\u0440\u0120x")}, {}},
         // The whole word, NUL included, is one error of 5 code units.
         ScanCase{"NulIsAWordCharacter", NUL_WORD, "", {"ab"}, 0, {"ab"}, {{0, 5}}},
         ScanCase{"OwnSeparatorsReplaceDefault", "it's a-b", "x", {}, 0, {"it's", "a-b"}, {}},
-        ScanCase{"U00E9AddsMember233", QString::fromUtf16(u"a\u00E9b\u01E9c"), QString::fromUtf16(u"\u00E9"),
-                 {"c"}, 0, {"a", "b", "c"}, {{4, 1}}},
-        // 1102 is looked up by its low byte (N), 1103 never separates.
-        ScanCase{"Below1103ByLowByte", QString::fromUtf16(u"aNb\u044Ec\u044Fd"), "NO", {}, 0,
-                 {"a", "b", QString::fromUtf16(u"c\u044Fd")}, {}},
-        // A separator character of 1103 and above adds nothing (low byte 'a').
-        ScanCase{"HighSeparatorSkipped", "banana", QString::fromUtf16(u"\u0461"), {}, 0, {"banana"}, {}}),
+        // A listed U+00E9 separates; U+01E9, which shares its low byte, does not.
+        ScanCase{"ListedLatin1SeparatesAlone", QString::fromUtf16(u"a\u00E9b\u01E9c"), QString::fromUtf16(u"\u00E9"),
+                 {QString::fromUtf16(u"b\u01E9c")}, 0, {"a", QString::fromUtf16(u"b\u01E9c")}, {{2, 3}}},
+        // Listed 'N' and 'O' do not reach U+044E and U+044F.
+        ScanCase{"NoLowByteAliasing", QString::fromUtf16(u"aNb\u044Ec\u044Fd"), "NO", {}, 0,
+                 {"a", QString::fromUtf16(u"b\u044Ec\u044Fd")}, {}},
+        // A listed character above Latin-1 separates, and only that one.
+        ScanCase{"HighSeparatorListed", QString::fromUtf16(u"ban\u0461ana"), QString::fromUtf16(u"\u0461"), {},
+                 0, {"ban", "ana"}, {}}),
     [](const ::testing::TestParamInfo<ScanCase> &AInfo) { return std::string(AInfo.param.Name); });
 
 TEST_F(ScanFixture, SeparatorSetHoldsBaseSetAndOwnCharacters)
 {
-    const TXQZSpellSepChars &s = link->SepChars();
-    EXPECT_FALSE(s[0]);
-    for (int c = 1; c <= 32; ++c)
-        EXPECT_TRUE(s[std::size_t(c)]) << c;
-    EXPECT_TRUE(s['\'']);
-    EXPECT_TRUE(s['-']);
-    EXPECT_FALSE(s['?']);
-    EXPECT_FALSE(s['a']);
+    EXPECT_FALSE(link->IsSeparator(0));
+    for (char16_t c = 1; c <= 32; ++c)
+        EXPECT_TRUE(link->IsSeparator(c)) << int(c);
+    EXPECT_TRUE(link->IsSeparator(u'\''));
+    EXPECT_TRUE(link->IsSeparator(u'-'));
+    EXPECT_TRUE(link->IsSeparator(u'?'));
+    EXPECT_FALSE(link->IsSeparator(u'a'));
 
     link->SpellObject()->SetWordSeps(QStringLiteral("?"));
-    EXPECT_TRUE(link->SepChars()['?']);
-    EXPECT_FALSE(link->SepChars()['\'']); // replaced, not added
-    EXPECT_TRUE(link->SepChars()[' ']);
-    EXPECT_TRUE(link->IsSeparator(u'\u013F')); // low byte '?'
-    EXPECT_FALSE(link->IsSeparator(u'\u053F'));
+    EXPECT_TRUE(link->IsSeparator(u'?'));
+    EXPECT_FALSE(link->IsSeparator(u'\'')); // replaced, not added
+    EXPECT_TRUE(link->IsSeparator(u' '));
+    EXPECT_FALSE(link->IsSeparator(u'\u013F')); // shares the low byte of '?'
 
     link->SetSpellChecker(nullptr);
     link->SpellObject()->SetWordSeps(QString());
-    EXPECT_FALSE(link->SepChars()['?']); // neither own nor checker separators
-    EXPECT_TRUE(link->SepChars()['\n']);
+    EXPECT_FALSE(link->IsSeparator(u'?')); // neither own nor checker separators
+    EXPECT_TRUE(link->IsSeparator(u'\n'));
 }
 
 // ---------------------------------------------------------------------------

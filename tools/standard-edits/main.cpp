@@ -94,20 +94,10 @@ void WriteWords(QTextStream &AOut, const QString &AName, QWidget *AEdit, const Q
         const QPoint top = target->mapTo(AWindow, origin);
         AOut << "line " << AName << ' ' << targetTopLeft.x() << ' ' << targetTopLeft.x() + target->width()
              << ' ' << top.y() << ' ' << height;
-        QString word;
-        const auto flush = [&] {
-            if (!word.isEmpty())
-                AOut << ' ' << word << ':' << (AChecker.Spell(word) ? 0 : 1);
-            word.clear();
-        };
-        for (int p = start; p < end; ++p) {
-            const QChar c = AText.at(p);
-            if (link->IsSeparator(c.unicode()) || c == QLatin1Char('\n'))
-                flush();
-            else
-                word += c;
-        }
-        flush();
+        link->Scanner().ForEachWord(AText.constData() + start, end - start, [&](int AStart, int ACount) {
+            const QString word = AText.mid(start + AStart, ACount);
+            AOut << ' ' << word << ':' << (AChecker.Spell(word) ? 0 : 1);
+        });
         AOut << '\n';
     }
 }
