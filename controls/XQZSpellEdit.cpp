@@ -1,6 +1,7 @@
 #include "controls/XQZSpellEdit.h"
 
 #include "framework/XQZExceptions.h"
+#include "spell/XQZSpellHooks.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
@@ -1066,3 +1067,31 @@ void TXQZSpellEdit::TEditHost::SelectError(int AFragmentId, int AStart, int ACou
     Q_UNUSED(AFragmentId);
     FOwner->SelectText(AStart, ACount);
 }
+
+// ===========================================================================
+// Registration with the checker: EnableControl and DisableControl reach the
+// adapter through the engine's hooks.
+
+namespace {
+
+TXQZSpellLink *AttachStandardEdit(QObject *C)
+{
+    if (!TXQZSpellEdit::IsStandardEdit(C))
+        return nullptr;
+    TXQZSpellEdit *adapter = TXQZSpellEdit::Add(static_cast<QWidget *>(C));
+    return adapter ? adapter->Link() : nullptr;
+}
+
+void DetachStandardEdit(QObject *C)
+{
+    if (TXQZSpellEdit::IsStandardEdit(C))
+        TXQZSpellEdit::Remove(static_cast<QWidget *>(C));
+}
+
+const bool ADAPTER_REGISTERED = [] {
+    XQZSpellHooks().AttachControl = &AttachStandardEdit;
+    XQZSpellHooks().DetachControl = &DetachStandardEdit;
+    return true;
+}();
+
+} // namespace

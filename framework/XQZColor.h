@@ -1,9 +1,9 @@
 #pragma once
 // Colours as the component set stores and compares them: a 32-bit value
 // 0x00BBGGRR (red in the lowest byte), or a system colour 0xFF0000nn naming a
-// palette role. Conversion to QColor happens only where Qt draws.
+// palette role. Conversion to QColor happens only where Qt draws
+// (XQZColorConvert.h).
 
-#include <QColor>
 #include <cstdint>
 
 using TColor = std::int32_t;
@@ -27,11 +27,3 @@ constexpr TColor clHighlightText = clSystemColor | 14;
 constexpr TColor clBtnFace = clSystemColor | 15;
 constexpr TColor clGrayText = clSystemColor | 17;
 constexpr TColor clBtnText = clSystemColor | 18;
-
-// The RGB value 0x00BBGGRR of C; system colours are resolved to the current
-// application palette.
-TColor ColorToRGB(TColor C);
-// The QColor of C (opaque).
-QColor TColorToQColor(TColor C);
-// The TColor (0x00BBGGRR) of an opaque QColor.
-TColor QColorToTColor(const QColor &C);

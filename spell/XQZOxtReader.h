@@ -9,7 +9,7 @@
 // describes the package and its spelling and hyphenation dictionaries.
 
 #include "framework/XQZExceptions.h"
-#include "spell/XQZSpellBase.h"
+#include "spell/XQZSpellTypes.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,23 +1,22 @@
 // The spell checker component: spelling and merged word queries over the
 // loaded dictionaries, the application-wide list of checkers, enabling
 // spelling on controls, and the configuration kept as INI text or in the
-// user's key store. (The package-file hooks OpenFile, CloseFile and
-// CompareDics live with the file classes in XQZSpellCheckerDictionaries.cpp.)
+// user's key store, and the package-file hooks OpenFile, CloseFile and
+// CompareDics.
 
 #include "spell/XQZSpellChecker.h"
 
-#include "controls/XQZSpellEdit.h"
+#include "framework/XQZArrayBuilder.h"
 #include "framework/XQZIniStore.h"
 #include "framework/XQZKeyStore.h"
 #include "spell/XQZHunspell.h"
-#include "spell/XQZSpellUtils.h"
+#include "spell/XQZSpellHooks.h"
+#include "spell/XQZSpellLink.h"
+#include "spell/XQZSpellObject.h"
 #include "spell/XQZWordScanner.h"
 
 #include <QFile>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QSaveFile>
-#include <QTextEdit>
 
 namespace {
 
@@ -29,29 +28,6 @@ const QString STATE_FILE_NAME = QStringLiteral("FileName");
 const QString STATE_ACTIVE = QStringLiteral("Active");
 const QString STATE_ACTIVE_DICTS = QStringLiteral("ActiveDicts");
 const QString STATE_LIVE_SPELL_COLOR = QStringLiteral("LiveSpellColor");
-
-// --- Standard edit controls -------------------------------------------------
-// Standard Qt edit controls get spelling through the standard-edit adapter
-// (TXQZSpellEdit), which attaches a spell link to such a control:
-// AttachStandardEdit gives the control an adapter and returns its link,
-// DetachStandardEdit removes the adapter again, which gives the control its
-// own behaviour back.
-
-bool IsStandardEdit(QWidget *C)
-{
-    return qobject_cast<QLineEdit *>(C) || qobject_cast<QPlainTextEdit *>(C) || qobject_cast<QTextEdit *>(C);
-}
-
-TXQZSpellLink *AttachStandardEdit(QWidget *C)
-{
-    TXQZSpellEdit::Add(C);
-    return TXQZSpellLink::GetFrom(C);
-}
-
-void DetachStandardEdit(QWidget *C)
-{
-    TXQZSpellEdit::Remove(C);
-}
 
 } // namespace
 
@@ -241,8 +217,10 @@ void TXQZSpellChecker::DoDraw(QPainter *DC, int X, int Y, const TRect *R, TXQZSp
 {
     int x1 = 0;
     int x2 = 0;
+    const auto drawMark = XQZSpellHooks().DrawMark;
     while (AAreas->Next(x1, x2))
-        TXQZWaveHighlight::Draw(DC, X + x1, X + x2, Y, R, FLiveSpellColor);
+        if (drawMark)
+            drawMark(DC, X + x1, X + x2, Y, R, FLiveSpellColor);
 }
 
 // --- Checkers and controls -------------------------------------------------------
@@ -254,33 +232,35 @@ TXQZSpellChecker *TXQZSpellChecker::Global()
     return FSpellCheckers->first();
 }
 
-TXQZSpellObject *TXQZSpellChecker::EnableControl(QWidget *C, TXQZSpellBase *ASpellChecker)
+TXQZSpellObject *TXQZSpellChecker::EnableControl(QObject *C, TXQZSpellBase *ASpellChecker)
 {
+    // A control without a link of its own may be a standard edit widget: the
+    // adapter, when its library is loaded, gives it one.
     TXQZSpellLink *link = TXQZSpellLink::GetFrom(C);
-    if (!link && IsStandardEdit(C))
-        link = AttachStandardEdit(C);
+    if (!link && C && XQZSpellHooks().AttachControl)
+        link = XQZSpellHooks().AttachControl(C);
     if (!link)
         throw EXQZSpellChecker(QStringLiteral("Spell checking is not supported"));
     link->SetSpellChecker(ASpellChecker);
     return link->SpellObject();
 }
 
-TXQZSpellObject *TXQZSpellChecker::EnableControl(QWidget *C)
+TXQZSpellObject *TXQZSpellChecker::EnableControl(QObject *C)
 {
     return EnableControl(C, Global());
 }
 
-void TXQZSpellChecker::DisableControl(QWidget *C)
+void TXQZSpellChecker::DisableControl(QObject *C)
 {
     TXQZSpellLink *link = TXQZSpellLink::GetFrom(C);
     if (!link)
         return;
     link->SetSpellChecker(nullptr);
-    if (IsStandardEdit(C))
-        DetachStandardEdit(C);
+    if (XQZSpellHooks().DetachControl)
+        XQZSpellHooks().DetachControl(C);
 }
 
-bool TXQZSpellChecker::TryGetSettings(QWidget *C, TXQZSpellObject *&O)
+bool TXQZSpellChecker::TryGetSettings(QObject *C, TXQZSpellObject *&O)
 {
     TXQZSpellLink *link = TXQZSpellLink::GetFrom(C);
     O = link ? link->SpellObject() : nullptr;
@@ -411,4 +391,45 @@ void TXQZSpellChecker::ReadState(const QVariantMap &AState)
     }
     // Files come first, so that the dictionaries exist when the list is read.
     FDicts->SetActiveDicts(AState.value(STATE_ACTIVE_DICTS).toStringList());
+}
+
+// ---------------------------------------------------------------------------
+// The checker's file hooks and dictionary order
+
+void TXQZSpellChecker::OpenFile(TXQZDictFile *AFile)
+{
+    if (OnOpenFile)
+        OnOpenFile(this, AFile, AFile->FStream);
+    if (AFile->FStream)
+        return;
+    auto file = std::make_unique<QFile>(AFile->FileName());
+    if (!file->open(QIODevice::ReadOnly))
+        throw EXQZDictFile(QStringLiteral("%1: the dictionary package cannot be opened: %2")
+                               .arg(AFile->FileName(), file->errorString()));
+    AFile->FStream = file.release();
+}
+
+void TXQZSpellChecker::CloseFile(TXQZDictFile *AFile)
+{
+    // The stream goes whatever a notified link does while the dictionaries go.
+    struct StreamRelease
+    {
+        TXQZDictFile *File;
+        ~StreamRelease()
+        {
+            delete File->FStream;
+            File->FStream = nullptr;
+        }
+    } release{AFile};
+    Dicts()->RemoveOf(AFile);
+}
+
+int TXQZSpellChecker::CompareDics(TXQZDictionary *L, TXQZDictionary *R)
+{
+    if (OnCompareDicts) {
+        int result = 0;
+        OnCompareDicts(this, L, R, result);
+        return result;
+    }
+    return TXQZDictionaries::CompareNames(L, R);
 }

@@ -42,7 +42,10 @@ Commands:
   check [FILE]     Check the UTF-8 text of FILE (standard input when FILE is
                    absent or "-"). Every line is split into words as live
                    spelling does it: at spaces, control characters and
-                   [ ] ( ) < > { } ; . , ' " # @ & * ! ^ : - + = / \ ~ ` % | $ _
+                   [ ] ( ) < > { } ; . , ' " # @ & * ! ^ : - + = / \ ~ ` % | ? $ _
+                   and their typographic forms (curly and low quotes,
+                   guillemets, dashes, the ellipsis, inverted marks,
+                   no-break and other typographic spaces).
                    One line per misspelled word: LINE:COLUMN, TAB, WORD, TAB,
                    its suggestions joined by ", ". LINE and COLUMN count from
                    1; COLUMN counts UTF-16 code units.

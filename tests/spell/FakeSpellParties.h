@@ -8,6 +8,7 @@
 // FakeChecker calls a word wrong when it is in its Wrong set (or, with
 // AcceptAll, never), suggests from a map and records what it is asked to draw.
 
+#include "spell/XQZLinkData_p.h"
 #include "spell/XQZSpellBase.h"
 #include "spell/XQZWordScanner.h"
 

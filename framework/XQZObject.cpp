@@ -1,4 +1,4 @@
-#include "spell/XQZObject.h"
+#include "framework/XQZObject.h"
 
 TXQZObject::TXQZObject(QObject *AOwner)
     : FOwner(AOwner)

@@ -1,4 +1,7 @@
-#include "spell/XQZSpellUtils.h"
+#include "spell/XQZWaveHighlight.h"
+
+#include "framework/XQZColorConvert.h"
+#include "spell/XQZSpellHooks.h"
 
 #include <QPainter>
 
@@ -119,3 +122,13 @@ void TXQZWaveHighlight::Draw(QPainter *DC, int X1, int X2, int Y, const TRect *R
     }
     DC->setCompositionMode(oldMode);
 }
+
+namespace {
+
+// The checker draws its error marks with the wave once this library is loaded.
+const bool MARK_PAINTER_REGISTERED = [] {
+    XQZSpellHooks().DrawMark = &TXQZWaveHighlight::Draw;
+    return true;
+}();
+
+} // namespace

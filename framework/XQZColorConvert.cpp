@@ -1,4 +1,4 @@
-#include "framework/XQZColor.h"
+#include "framework/XQZColorConvert.h"
 
 #include <QGuiApplication>
 #include <QPalette>

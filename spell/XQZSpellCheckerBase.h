@@ -1,0 +1,48 @@
+#pragma once
+// The spell checker side of the spelling contract: what a link asks of the
+// checker it is attached to, and the list of attached links.
+
+#include "framework/XQZRect.h"
+#include "spell/XQZSpellHost.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QPainter;
+
+
+class TXQZSpellBase : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TXQZSpellBase(QObject *AOwner = nullptr);
+    // Detaches every link (each then refreshes its host) before the list goes.
+    ~TXQZSpellBase() override;
+
+    // True when the checker can spell at all; a link is active only then.
+    virtual bool LinksActive() = 0;
+    // The default separator characters of the checker.
+    virtual QString GetWordSeparators() = 0;
+    // True when the NUL-terminated word is correct.
+    virtual bool DoSpell(const QChar *AWord) = 0;
+    // Draws the error mark for every area AAreas yields, shifted right by X,
+    // at vertical position Y, clipped to R when R is not nullptr.
+    virtual void DoDraw(QPainter *DC, int X, int Y, const TRect *R, TXQZSpellAreas *AAreas) = 0;
+    // Appends the suggestions for the NUL-terminated word, in offering order.
+    virtual void DoSuggest(const QChar *AWord, QStringList &AResult) = 0;
+
+    // The attached links, in the order they attached.
+    const QList<TXQZSpellLink *> &Links() const { return FLinks; }
+
+protected:
+    // Tells every attached link that spelling or drawing changed.
+    void Changed();
+
+    QList<TXQZSpellLink *> FLinks;
+
+private:
+    friend class TXQZSpellLink;
+};

@@ -1,0 +1,7 @@
+#include "spell/XQZSpellHooks.h"
+
+TXQZSpellHooks &XQZSpellHooks()
+{
+    static TXQZSpellHooks hooks;
+    return hooks;
+}
