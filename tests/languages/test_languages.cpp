@@ -49,7 +49,9 @@ const TLanguage LANGUAGES[] = {
     {"uk_UA",
      {u"«Добрий день!»\u00A0— сказала вона… Як справи?",
       u"Ми живемо в\u00A0Києві\u00A0— столиці України.",
-      u"„Так“,\u00A0— відповів він. Чому?"}},
+      u"„Так“,\u00A0— відповів він. Чому?",
+      // The apostrophe of Ukrainian is a letter (U+02BC) inside the word.
+      u"У\u00A0сімʼї пʼять дітей."}},
     {"bg_BG",
      {u"„Добър ден!“\u00A0— каза тя… Как си?",
       u"Живеем в\u00A0София\u00A0– столицата на България."}},
@@ -186,68 +188,80 @@ QString Describe(const QList<TReport> &AReports)
     return QStringLiteral("reported ") + parts.join(QStringLiteral(", "));
 }
 
+// How the reports of xqzspell on a list of words, one per line, compare with
+// libhunspell's verdicts on them.
+struct TComparison
+{
+    int Accepted = 0;         // words libhunspell accepts
+    int AcceptedReported = 0; // of these, the ones with any report on their line
+    int RejectedMissed = 0;   // words it rejects that were not reported whole
+    QStringList Differences;  // the first few, described
+};
+
+TComparison Compare(const QStringList &AWords, const QHash<int, QList<TReport>> &AReports,
+                    const THunspellReference &AReference)
+{
+    TComparison c;
+    for (int i = 0; i < AWords.size(); ++i) {
+        const QString &word = AWords.at(i);
+        const QList<TReport> got = AReports.value(i + 1);
+        const bool correct = AReference.Spell(word);
+        c.Accepted += correct ? 1 : 0;
+        const bool reportedWhole = got.size() == 1 && got.first().Column == 1 && got.first().Word == word;
+        if (correct ? got.isEmpty() : reportedWhole)
+            continue;
+        (correct ? c.AcceptedReported : c.RejectedMissed) += 1;
+        if (c.Differences.size() < SHOWN_DIFFERENCES)
+            c.Differences << QStringLiteral("  line %1 \"%2\" (libhunspell: %3): %4")
+                                 .arg(i + 1)
+                                 .arg(word, correct ? QStringLiteral("correct") : QStringLiteral("misspelled"),
+                                      Describe(got));
+    }
+    return c;
+}
+
 class LanguageTest : public ::testing::TestWithParam<TLanguage>
 {
 };
 
-// The words of the sample: every stem as it stands, which libhunspell mostly
-// accepts, and reversed, which it mostly rejects.
-QStringList SampleWords(const char *ACode, const THunspellReference &AReference)
+// The letter-only stems sampled from the language's word list.
+QStringList SampledStems(const char *ACode, const THunspellReference &AReference)
 {
     QFile dic(SystemDictionary(ACode, "dic"));
-    if (!dic.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray text = dic.readAll();
-    const QStringList stems =
-        SampleStems(text, SAMPLE_STEMS, [&](QByteArrayView AStem) { return AReference.Decode(AStem); });
-    QStringList words = stems;
-    for (const QString &s : stems)
-        words << Reversed(s);
-    return words;
+    EXPECT_TRUE(dic.open(QIODevice::ReadOnly)) << dic.fileName().toStdString();
+    return SampleStems(dic.readAll(), SAMPLE_STEMS,
+                       [&](QByteArrayView AStem) { return AReference.Decode(AStem); });
 }
 
+// Every stem goes in as it stands, which libhunspell mostly accepts, and
+// reversed, which it mostly rejects: both verdicts are put to the test.
 TEST_P(LanguageTest, EverySampledWordGetsLibhunspellsVerdict)
 {
     const char *code = GetParam().Code;
     const std::unique_ptr<THunspellReference> reference = Reference(code);
-    const QStringList words = SampleWords(code, *reference);
-    // Too small a sample means the word list was misread (its encoding).
-    ASSERT_GE(words.size(), SAMPLE_STEMS) << "only " << words.size() / 2 << " letter-only stems in "
-                                          << SystemDictionary(code, "dic").toStdString() << " ("
-                                          << reference->Encoding().toStdString() << ")";
+    const QStringList stems = SampledStems(code, *reference);
+    // A thin sample means the word list was misread (its encoding).
+    ASSERT_GE(stems.size(), SAMPLE_STEMS * 9 / 10)
+        << "only " << stems.size() << " letter-only stems in " << SystemDictionary(code, "dic").toStdString()
+        << " (" << reference->Encoding().toStdString() << ")";
+    QStringList words = stems;
+    for (const QString &s : stems)
+        words << Reversed(s);
 
     const TCheck run = RunCheck({LanguagePackage(code)}, words);
     ASSERT_TRUE(run.Status == 0 || run.Status == 1) << run.Err.toStdString();
     const QHash<int, QList<TReport>> reports = ReportsByLine(run.Out);
 
-    int accepted = 0;
-    int acceptedReported = 0;
-    int rejectedMissed = 0;
-    QStringList differences;
-    for (int i = 0; i < words.size(); ++i) {
-        const QString &word = words.at(i);
-        const QList<TReport> got = reports.value(i + 1);
-        const bool correct = reference->Spell(word);
-        accepted += correct ? 1 : 0;
-        const bool reportedWhole = got.size() == 1 && got.first().Column == 1 && got.first().Word == word;
-        if (correct ? got.isEmpty() : reportedWhole)
-            continue;
-        (correct ? acceptedReported : rejectedMissed) += 1;
-        if (differences.size() < SHOWN_DIFFERENCES)
-            differences << QStringLiteral("  line %1 \"%2\" (libhunspell: %3): %4")
-                               .arg(i + 1)
-                               .arg(word, correct ? QStringLiteral("correct") : QStringLiteral("misspelled"),
-                                    Describe(got));
-    }
+    const TComparison c = Compare(words, reports, *reference);
     // Most stems are correct, or the reference misread the dictionary.
-    ASSERT_GE(accepted * 4, SAMPLE_STEMS) << "libhunspell accepts only " << accepted << " of "
-                                          << words.size() << " sampled words";
-    const int rejected = int(words.size()) - accepted;
-    EXPECT_TRUE(differences.isEmpty())
-        << code << ": " << acceptedReported << " of " << accepted << " correct words reported ("
-        << (100 * acceptedReported + accepted / 2) / accepted << " %), " << rejectedMissed << " of " << rejected
-        << " misspelled words not reported whole; first differences:\n"
-        << differences.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GE(c.Accepted * 2, stems.size()) << "libhunspell accepts only " << c.Accepted << " of "
+                                            << words.size() << " sampled words";
+    const int rejected = int(words.size()) - c.Accepted;
+    EXPECT_TRUE(c.Differences.isEmpty())
+        << code << ": " << c.AcceptedReported << " of " << c.Accepted << " correct words reported ("
+        << (100 * c.AcceptedReported + c.Accepted / 2) / c.Accepted << " %), " << c.RejectedMissed << " of "
+        << rejected << " misspelled words not reported whole; first differences:\n"
+        << c.Differences.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_P(LanguageTest, SentencesWithRealPunctuationReportNothing)
