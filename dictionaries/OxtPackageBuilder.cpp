@@ -106,7 +106,7 @@ void OxtPackageBuilder::AddFileFromDisk(const QString &AEntryName, const QString
 
 void OxtPackageBuilder::WriteTo(const QString &APath) const
 {
-    WriteZipArchive(APath, Entries());
+    WriteZipArchive(APath, Entries(), CompressionLevel);
 }
 
 QByteArray ReadWholeFile(const QString &APath)
@@ -117,7 +117,7 @@ QByteArray ReadWholeFile(const QString &APath)
     return f.readAll();
 }
 
-void WriteZipArchive(const QString &APath, const QList<OxtEntry> &AEntries)
+void WriteZipArchive(const QString &APath, const QList<OxtEntry> &AEntries, int ALevel)
 {
     // Build the archive in memory, then write it through QSaveFile so that a
     // failed build never leaves a half-written package behind.
@@ -142,9 +142,13 @@ void WriteZipArchive(const QString &APath, const QList<OxtEntry> &AEntries)
         }
         zip_source_t *src = zip_source_buffer(archive, copy, zip_uint64_t(entry.Data.size()), copy != nullptr);
         const QByteArray name = entry.Name.toUtf8();
-        if (!src || zip_file_add(archive, name.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-            if (src)
-                zip_source_free(src);
+        zip_int64_t index = -1;
+        if (src)
+            index = zip_file_add(archive, name.constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0 && src)
+            zip_source_free(src);
+        if (index < 0 || (ALevel > 0 && zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE,
+                                                                  zip_uint32_t(ALevel)) < 0)) {
             const QString why = QString::fromUtf8(zip_strerror(archive));
             zip_discard(archive);
             zip_source_free(memory);

@@ -33,6 +33,7 @@ public:
     QList<QPair<QString, QString>> DisplayNames; // (lang, name)
     QList<OxtDictionarySpec> Dictionaries;
     QList<OxtEntry> DataFiles;                   // added after the three documents
+    int CompressionLevel = 0;                    // deflate level 1..9; 0: libzip's default
 
     // Switches for fixtures: leave a document out or replace its text.
     bool WithDescription = true;
@@ -57,9 +58,10 @@ public:
     void WriteTo(const QString &APath) const;
 };
 
-// Writes a ZIP archive with exactly the given entries (deflated), replacing
-// any existing file. Throws std::runtime_error naming the file on failure.
-void WriteZipArchive(const QString &APath, const QList<OxtEntry> &AEntries);
+// Writes a ZIP archive with exactly the given entries (deflated at ALevel,
+// 1..9, or at libzip's default level when 0), replacing any existing file.
+// Throws std::runtime_error naming the file on failure.
+void WriteZipArchive(const QString &APath, const QList<OxtEntry> &AEntries, int ALevel = 0);
 
 // Reads a whole file; throws std::runtime_error naming it on failure.
 QByteArray ReadWholeFile(const QString &APath);

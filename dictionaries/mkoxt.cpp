@@ -2,10 +2,11 @@
 //
 //   mkoxt OUT.oxt --id ID --version V --publisher NAME
 //         [--name LANG TEXT]... [--spell NODE LOCALES AFF DIC]...
-//         [--hyph NODE LOCALES PATTERNS]...
+//         [--hyph NODE LOCALES PATTERNS]... [--fast]
 //
 // LOCALES is a comma-separated list of tags (en-US,en-GB). Data files are
-// stored under their own file names.
+// stored under their own file names. --fast deflates at the quickest level:
+// packages made at build time for tests only need not be small.
 
 #include "OxtPackageBuilder.h"
 
@@ -20,7 +21,7 @@ int Usage()
 {
     std::fputs("usage: mkoxt OUT.oxt --id ID --version V --publisher NAME\n"
                "             [--name LANG TEXT]... [--spell NODE LOCALES AFF DIC]...\n"
-               "             [--hyph NODE LOCALES PATTERNS]...\n", stderr);
+               "             [--hyph NODE LOCALES PATTERNS]... [--fast]\n", stderr);
     return 2;
 }
 
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
             else if (opt == QLatin1String("--version")) { need(1); package.Version = args[++i]; }
             else if (opt == QLatin1String("--publisher")) { need(1); package.Publisher = args[++i]; }
             else if (opt == QLatin1String("--name")) { need(2); package.DisplayNames.append({args[i + 1], args[i + 2]}); i += 2; }
+            else if (opt == QLatin1String("--fast")) { package.CompressionLevel = 1; }
             else if (opt == QLatin1String("--spell")) {
                 need(4);
                 AddDictionary(package, QStringLiteral("DICT_SPELL"), args[i + 1], args[i + 2], {args[i + 3], args[i + 4]});

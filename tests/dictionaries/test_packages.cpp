@@ -180,4 +180,27 @@ TEST(OxtPackageBuilder, EmptyEntryIsWrittenAndReadBack)
     EXPECT_EQ(zip.Read("a.txt"), QByteArray("a"));
 }
 
+// The quick level of test-only packages trades size for time, never content.
+TEST(OxtPackageBuilder, CompressionLevelChangesTheSizeOnly)
+{
+    QByteArray text;
+    for (int i = 0; i < 5000; ++i)
+        text += QByteArray::number(i * 7919 % 4099) + (i % 3 ? " word/AB\n" : " other/C\n");
+    QTemporaryDir dir;
+    zip_uint64_t packed[2] = {};
+    const int levels[2] = {1, 9};
+    for (int k = 0; k < 2; ++k) {
+        const QString path = dir.filePath(QStringLiteral("level%1.zip").arg(levels[k]));
+        WriteZipArchive(path, {{QStringLiteral("words.dic"), text}}, levels[k]);
+        Archive zip(path);
+        ASSERT_NE(zip.Zip, nullptr);
+        EXPECT_EQ(zip.Read("words.dic"), text) << "level " << levels[k];
+        zip_stat_t st;
+        ASSERT_EQ(zip_stat(zip.Zip, "words.dic", 0, &st), 0);
+        EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE);
+        packed[k] = st.comp_size;
+    }
+    EXPECT_GT(packed[0], packed[1]);
+}
+
 } // namespace
