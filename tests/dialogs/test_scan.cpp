@@ -316,6 +316,24 @@ TEST_F(ScanWalk, AFailedExecuteLeavesNoControlConnectedAndOtherWalksAlone)
     EXPECT_EQ(Dialog->ErrorText(), QStringLiteral("errr"));
 }
 
+TEST_F(ScanWalk, EndingAWalkLeavesTheNotifierOfAnotherWalkInPlace)
+{
+    QPlainTextEdit *c = AddPlain(QStringLiteral("errr"));
+    // Listed while it has no spell link yet; it gets one and joins another walk.
+    auto *late = new QLineEdit(QStringLiteral("baad"), Window.get());
+    Window->layout()->addWidget(late);
+    Show();
+    ASSERT_TRUE(Dialog->Execute({c, late}));
+    TXQZSpellEdit::Add(late)->Link()->SetSpellChecker(&Checker);
+    TXQZSpellScanDialog other;
+    ASSERT_TRUE(other.Execute(late));
+
+    Dialog->Cancel();
+    other.NotifierTimer()->stop();
+    Type(late, QStringLiteral("x"));
+    EXPECT_TRUE(other.NotifierTimer()->isActive());
+}
+
 TEST_F(ScanWalk, WithoutASwitchedOnDictionaryNothingStartsAndTheUserIsTold)
 {
     Checker.Active = false; // no spelling dictionary: every link is inactive
