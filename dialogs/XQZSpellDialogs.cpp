@@ -1,6 +1,7 @@
 #include "dialogs/XQZSpellDialogs.h"
 
 #include "dialogs/XQZSpellConfig.h"
+#include "framework/XQZUserDialogs.h"
 #include "spell/XQZSpellChecker.h"
 
 #include <QApplication>
@@ -32,10 +33,14 @@ void TXQZSpellDialog::SpellCheckerChanged() {}
 void TXQZSpellDialog::Notification(QObject *AComponent)
 {
     // Only the address is compared: the checker is no checker any more.
-    if (AComponent == static_cast<QObject *>(FSpellChecker)) {
-        FCheckerConnection = QMetaObject::Connection();
-        FSpellChecker = nullptr;
+    if (AComponent != static_cast<QObject *>(FSpellChecker))
+        return;
+    FCheckerConnection = QMetaObject::Connection();
+    FSpellChecker = nullptr;
+    try {
         SpellCheckerChanged();
+    } catch (...) {
+        TXQZUserDialogs::HandleException(nullptr);
     }
 }
 
