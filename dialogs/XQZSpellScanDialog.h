@@ -23,7 +23,7 @@
 // Each link serves one walk at a time.
 
 #include "dialogs/XQZSpellDialogs.h"
-#include "spell/XQZObject.h"
+#include "framework/XQZObject.h"
 
 #include <QList>
 #include <QMetaObject>
