@@ -28,6 +28,7 @@
 #include "framework/XQZSet.h"
 #include "framework/XQZSet256.h"
 #include "framework/XQZValidatedControl.h"
+#include "framework/XQZValidationEntity.h"
 #include "spell/XQZSpellBase.h"
 
 #include <QColor>
@@ -40,7 +41,6 @@
 #include <memory>
 
 class TXQZBevel;
-class TXQZValidationEntity;
 
 // ---------------------------------------------------------------------------
 // Change flags and their implications
