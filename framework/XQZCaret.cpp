@@ -173,7 +173,7 @@ void TXQZCaret::Paint(QPainter *APainter) const
     }
     // Inverting keeps the character under a block caret readable.
     APainter->save();
-    APainter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    APainter->setCompositionMode(QPainter::CompositionMode_Difference);
     APainter->fillRect(r, Qt::white);
     APainter->restore();
 }
