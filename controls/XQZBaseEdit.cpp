@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <cstdlib>
@@ -882,6 +883,22 @@ void TXQZBaseEdit::resizeEvent(QResizeEvent *AEvent)
         ReportException("resizing", &e);
     } catch (...) {
         ReportException("resizing", nullptr);
+    }
+}
+
+void TXQZBaseEdit::showEvent(QShowEvent *AEvent)
+{
+    QWidget::showEvent(AEvent);
+    // Window work is skipped while hidden: catch up on scroll bars, caret
+    // and painting now.
+    try {
+        if (FInitialized && !FDestroying)
+            InvalidateLayout(TXQZEditChanges{euScrbarShowing, euCursorAppearance, euTextAppearance},
+                             FCurrentChar);
+    } catch (const std::exception &e) {
+        ReportException("showing", &e);
+    } catch (...) {
+        ReportException("showing", nullptr);
     }
 }
 

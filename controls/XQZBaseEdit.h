@@ -334,6 +334,7 @@ protected:
     void focusOutEvent(QFocusEvent *AEvent) override;
     void resizeEvent(QResizeEvent *AEvent) override;
     void changeEvent(QEvent *AEvent) override;
+    void showEvent(QShowEvent *AEvent) override;
 
     // --- State shared with the commands and the descendants ---------------
 
@@ -344,15 +345,10 @@ protected:
     bool FSelMode = false;       // a mouse selection is in progress
     bool FDragging = false;      // the selection is being dragged
     bool FNoSelection = true;    // the selection is hidden (unfocused)
-    bool FUserDrag = true;
-    bool FDraggingAllowed = true;
-    bool FLeftButtonPressed = false;
-    bool FCursor2EndOnSelectAll = false;
-    int FFoundAtPos = 0;
+    int FFoundAtPos = 0;         // start of the last search hit, 0 if none
     int FPrevCharPos = 1;        // caret before its last change
-    int FFirstLine = 1;
-    int FTextRectBorderY = 1;
-    QPoint FMousePos;
+    int FFirstLine = 1;          // first visible line
+    int FTextRectBorderY = 1;    // vertical inset of the text rectangle
 
 private:
     // What the last SetSelText did, for Replace and Cut.

@@ -109,9 +109,14 @@ public:
     int SetNewTextCalls = 0;
     bool BackOneMoreAnswer = false;
 
-    // Exposed for the tests of the row geometry.
-    using TXQZBaseEdit::GetCharXY;
-    using TXQZBaseEdit::GetCharNear;
+    // The client point of a text position, for the tests of the geometry.
+    QPoint CharPoint(int APos)
+    {
+        int x = 0;
+        int y = 0;
+        GetCharXY(APos, x, y);
+        return QPoint(x, y);
+    }
 
     std::vector<int> Extents() const
     {

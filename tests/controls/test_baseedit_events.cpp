@@ -7,7 +7,10 @@
 #include "framework/XQZValidationEntity.h"
 #include "../spell/FakeSpellParties.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFocusEvent>
+#include <QImage>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -228,6 +231,76 @@ TEST_F(BaseEditEvents, ADestroyedValidatorIsForgotten)
     EXPECT_EQ(FEdit.Validator(), nullptr);
     FEdit.Type("x");
     EXPECT_EQ(FLog, (QStringList{"TextChangedAt(1)", "Change", "Modified", "CursorPosChanged"}));
+}
+
+// ---------------------------------------------------------------------------
+// The window side: focus, caret placement, painting
+
+// Shows AEdit as the active window and gives it the keyboard focus.
+bool ShowFocused(TRowEdit &AEdit)
+{
+    AEdit.show();
+    AEdit.activateWindow();
+    QApplication::setActiveWindow(&AEdit);
+    AEdit.setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    return AEdit.hasFocus();
+}
+
+TEST(BaseEditWindow, FocusedControlPlacesAndShowsItsCaret)
+{
+    TRowEdit edit;
+    edit.SetText("abcdef");
+    ASSERT_TRUE(ShowFocused(edit));
+    EXPECT_TRUE(edit.Caret()->Enabled());
+    EXPECT_EQ(edit.Caret()->FontHeight(), edit.RowHeight());
+    edit.SetCurrentChar(4);
+    const QPoint at = edit.CharPoint(4);
+    EXPECT_EQ(edit.Caret()->Pos(), at);
+    EXPECT_GT(at.x(), edit.TextRect().Left);
+
+    // A caret beyond the text rectangle is put out of sight.
+    edit.resize(30, 21);
+    edit.SetText("a long text that does not fit in thirty pixels");
+    edit.SetCurrentChar(40);
+    EXPECT_EQ(edit.Caret()->Pos(), QPoint(-100, -100));
+
+    edit.clearFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(edit.Caret()->Enabled());
+}
+
+TEST(BaseEditWindow, AutoSelectSelectsAllUnlessTheFocusCameFromTheMouse)
+{
+    TRowEdit edit;
+    edit.SetText("abc");
+    edit.SetAutoSelect(true);
+    QFocusEvent byMouse(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(&edit, &byMouse);
+    EXPECT_EQ(edit.SelLength(), 0);
+    QFocusEvent byTab(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&edit, &byTab);
+    EXPECT_EQ(edit.SelStart(), 1);
+    EXPECT_EQ(edit.SelLength(), 3);
+}
+
+TEST(BaseEditWindow, PaintsFrameBackgroundAndText)
+{
+    TRowEdit edit;
+    edit.resize(120, 24);
+    const QImage empty = edit.grab().toImage();
+    edit.SetText("MMMM");
+    const QImage withText = edit.grab().toImage();
+    ASSERT_EQ(empty.size(), withText.size());
+    // The text shows inside the text rectangle and nowhere else.
+    int changed = 0;
+    for (int y = 0; y < empty.height(); ++y)
+        for (int x = 0; x < empty.width(); ++x)
+            if (empty.pixel(x, y) != withText.pixel(x, y)) {
+                ++changed;
+                EXPECT_TRUE(edit.TextRect().ToQRect().contains(x, y)) << x << "," << y;
+            }
+    EXPECT_GT(changed, 0);
 }
 
 // ---------------------------------------------------------------------------
