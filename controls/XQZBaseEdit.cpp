@@ -366,7 +366,6 @@ void TXQZBaseEdit::ApplySelText(QString AValue)
             GetEmptyText(AValue);
         deletion = true;
     }
-    BeforeTextChanged();
     const int requested = count;
     if (!replay)
         WidenEditRange(start, count);
@@ -387,26 +386,32 @@ void TXQZBaseEdit::ApplySelText(QString AValue)
         SetSelRange(FCurrentChar, 0, true);
         return;
     }
+    CommitEdit(start, count, AValue, deletion);
+}
+
+void TXQZBaseEdit::CommitEdit(int AStart, int ACount, const QString &AValue, bool ADeletion)
+{
+    BeforeTextChanged();
 
     auto record = std::make_unique<TXQZUndoRecord>();
     record->current = FCurrentChar;
-    record->selstart = start;
-    record->sellength = count;
-    record->oldText = FText.mid(start - 1, count);
+    record->selstart = AStart;
+    record->sellength = ACount;
+    record->oldText = FText.mid(AStart - 1, ACount);
     record->newText = AValue;
     record->newlength = int(AValue.size());
 
-    HandleReplaceText(start, record->oldText);
-    FText.remove(start - 1, count);
+    HandleReplaceText(AStart, record->oldText);
+    FText.remove(AStart - 1, ACount);
     FSelLength = 0;
-    FText.insert(start - 1, AValue);
-    const int caret = deletion || AValue.isEmpty() ? start : start + int(AValue.size());
-    FLastEdit = TAppliedEdit{true, start, count, int(AValue.size()), record->oldText};
+    FText.insert(AStart - 1, AValue);
+    const int caret = ADeletion || AValue.isEmpty() ? AStart : AStart + int(AValue.size());
+    FLastEdit = TAppliedEdit{true, AStart, ACount, int(AValue.size()), record->oldText};
     PushUndoRecord(std::move(record));
 
     SetModified(true);
     // The first changed position is where the widened range begins.
-    InvalidateText(start);
+    InvalidateText(AStart);
     SetCurrentChar(caret);
     if (FSearching)
         SetSelStart(FCurrentChar);

@@ -367,6 +367,9 @@ private:
     void WithinUpdate(TWork &&AWork);
 
     void ApplySelText(QString AValue);
+    // Replaces ACount characters at AStart by AValue, records the step and
+    // moves the caret after the new text (to AStart for a deletion).
+    void CommitEdit(int AStart, int ACount, const QString &AValue, bool ADeletion);
     // The range an edit at (AStart, ACount) really takes: widened to whole
     // units, and extended over the character under the caret when typing
     // overwrites.

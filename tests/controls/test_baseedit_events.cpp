@@ -5,7 +5,7 @@
 #include "RowEdit.h"
 
 #include "framework/XQZValidationEntity.h"
-#include "../spell/FakeSpellParties.h"
+#include "spell/FakeSpellParties.h"
 
 #include <QApplication>
 #include <QCoreApplication>
