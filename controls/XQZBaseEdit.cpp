@@ -435,12 +435,26 @@ void TXQZBaseEdit::PushUndoRecord(std::unique_ptr<TXQZUndoRecord> ARecord)
     }
 }
 
+QString TXQZBaseEdit::ApplyCharCase(const QString &AText) const
+{
+    const bool userLocale = FOptions.Contains(eoUserLocale);
+    switch (FCharCase) {
+    case ecUpperCase:
+        return userLocale ? QLocale::system().toUpper(AText) : AText.toUpper();
+    case ecLowerCase:
+        return userLocale ? QLocale::system().toLower(AText) : AText.toLower();
+    case ecNormal:
+        break;
+    }
+    return AText;
+}
+
 void TXQZBaseEdit::InsertTypedText(const QString &AText)
 {
     WithinUpdate([&] {
         FInsert = true;
         try {
-            SetSelText(AText);
+            SetSelText(ApplyCharCase(AText));
         } catch (...) {
             FInsert = false;
             throw;

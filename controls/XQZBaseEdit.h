@@ -314,10 +314,12 @@ protected:
     virtual void ModifyPaintRect(TRect &ARect);
     virtual void ModifyInnerRect(TRect &ARect);
 
-    // Text typed or composed by an input method: inserted with FInsert set,
-    // so that overwrite mode applies and the caret move keeps the selection
-    // logic out.
+    // Text typed or composed by an input method: converted by CharCase and
+    // inserted with FInsert set, so that overwrite mode applies and the
+    // caret move keeps the selection logic out.
     void InsertTypedText(const QString &AText);
+    // AText in the case CharCase asks for typed text.
+    QString ApplyCharCase(const QString &AText) const;
     // Text from the clipboard: always inserted, also in overwrite mode.
     void InsertPastedText(const QString &AText);
 

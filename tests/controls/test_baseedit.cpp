@@ -181,6 +181,7 @@ const EditCase EDIT_CASES[] = {
     // Other operations on the primitive.
     {"InsertAt", "abc", 1, 0, 0, false, 0, [](TRowEdit &E) { E.Insert(3, "xy"); }, "abxyc", 5, 0, 0, true, 1, 0},
     {"ClearAll", "abc", 2, 0, 0, false, 0, [](TRowEdit &E) { E.Clear(); }, "", 1, 0, 0, true, 1, 0},
+    {"TypedUpperCase", "ab", 3, 0, 0, false, 0, [](TRowEdit &E) { E.SetCharCase(ecUpperCase); E.Type("x"); E.Paste("y"); }, "abXy", 5, 0, 0, true, 2, 0},
     {"UpperRange", "abcd", 1, 0, 0, false, 0, [](TRowEdit &E) { E.Upper(2, 2); }, "aBCd", 4, 0, 0, true, 1, 0},
     {"ReadOnlyRefuses", "abc", 2, 0, 0, false, 0, [](TRowEdit &E) { E.SetReadOnly(true); E.Type("x"); E.SetSelText("y"); }, "abc", 2, 0, 0, false, 0, 0},
     {"ReadOnlyKeepsUndo", "abc", 2, 0, 0, false, 0, Then(Type("x"), [](TRowEdit &E) { E.SetReadOnly(true); }, Undo), "axbc", 3, 0, 0, true, 1, 0},
