@@ -1,0 +1,437 @@
+#pragma once
+// The base of the maker's text controls (the memo and the single-line edit).
+//
+// TXQZBaseEdit owns everything that does not depend on how the text is laid
+// out on screen: the text as one string, the caret and the selection (1-based
+// positions: the caret runs from 1 to length + 1), the one editing primitive
+// SetSelText through which every change passes, the undo and redo stacks, the
+// batching of change flags into one update cycle, the caret object and the
+// control's spell link. Layout, painting of the text, hit-testing and the
+// spell host come from the descendants through virtual operations.
+//
+// Text model invariants kept by every edit:
+// - a line break is CR LF; line breaks arriving alone (CR or LF) are widened
+//   to the pair, so the text never holds a lone CR or LF;
+// - a CR LF pair and a UTF-16 surrogate pair are edited as one unit: no edit,
+//   caret or selection boundary ends up between the two halves.
+//
+// Construction happens in two steps: the descendant's constructor builds its
+// layout, then calls InitializeEdit, which creates the spell link around the
+// descendant's host (CreateSpellHost) and runs the first layout. The
+// descendant's destructor calls FinalizeEdit first, which frees the link
+// while the layout still exists; no update cycle runs after that.
+
+#include "framework/XQZCaret.h"
+#include "framework/XQZDynLIFOBuffer.h"
+#include "framework/XQZEditMode.h"
+#include "framework/XQZRect.h"
+#include "framework/XQZSet.h"
+#include "framework/XQZSet256.h"
+#include "framework/XQZValidatedControl.h"
+#include "framework/XQZValidationEntity.h"
+#include "spell/XQZSpellBase.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class TXQZBevel;
+
+// ---------------------------------------------------------------------------
+// Change flags and their implications
+
+enum TXQZEditChange
+{
+    euScrbarParams,      // scroll bar range or position must be recomputed
+    euScrbarShowing,     // which scroll bars are shown must be recomputed
+    euCursorAppearance,  // the caret must be placed again
+    euCursorChanged,     // the caret position changed (OnCursorPosChanged)
+    euTextAppearance,    // the text area must be repainted
+    euTextLayout,        // line and row layout is stale
+    euTextChanged,       // the text changed (OnTextChangedAt, OnChange)
+    euModified,          // Modified changed (OnModified)
+    euSpellSettings      // spelling settings of the link changed
+};
+using TXQZEditChanges = TXQZSet<TXQZEditChange>;
+
+// The flags each flag implies directly, indexed by ordinal.
+extern const std::array<TXQZEditChanges, 9> NORMALIZE_CHANGES;
+
+// AChanges with every implied flag added, repeatedly, until nothing is added.
+TXQZEditChanges NormalizeEditChanges(TXQZEditChanges AChanges);
+
+// The update pending since the last update cycle.
+struct TXQZEditUpdateState
+{
+    TXQZEditChanges Changes;
+    int TextChangedAt = 0;  // smallest position passed with euTextChanged in this batch
+};
+
+// One undo or redo step, as the edit was actually carried out.
+struct TXQZUndoRecord
+{
+    QString newText;    // the text the step inserted
+    QString oldText;    // the text the step removed
+    int selstart = 0;   // start of the removed range (where newText went)
+    int sellength = 0;  // length of the removed range
+    int newlength = 0;  // length of newText
+    int current = 0;    // caret before the step
+};
+using PXQZUndoRecord = TXQZUndoRecord *;
+
+enum TXQZEditOption
+{
+    eoNarrowHeight,
+    eoSuppressDefaultMenu,
+    eoUserLocale,
+    eoAllowCopy,
+    eoAllowCut,
+    eoAllowPaste
+};
+using TXQZEditOptions = TXQZSet<TXQZEditOption>;
+
+// Characters that separate words; characters above 255 are never delimiters.
+using TXQZDelimiters = TXQZSet256<unsigned char>;
+
+enum TEditCharCase
+{
+    ecNormal,
+    ecUpperCase,
+    ecLowerCase
+};
+
+using TXQZTextChangeEvent = std::function<void(QObject *Sender, int At)>;
+using TXQZValidationErrorEvent = std::function<void(QObject *Sender, int ErrorLevel)>;
+
+// ---------------------------------------------------------------------------
+
+class TXQZBaseEdit : public QWidget, public IXQZValidatedControl
+{
+    Q_OBJECT
+
+public:
+    explicit TXQZBaseEdit(QWidget *AParent = nullptr);
+    ~TXQZBaseEdit() override;
+
+    // --- Text, caret and selection (1-based) -------------------------------
+
+    const QString &Text() const { return FText; }
+    // Replaces the whole text (line breaks made CR LF, cut to MaxLength): the
+    // caret goes to 1, nothing is selected, and both undo stacks are emptied,
+    // since their steps belong to the text that is gone. Modified is kept.
+    void SetText(const QString &AValue);
+    int GetLength() const { return int(FText.size()); }
+
+    int CurrentChar() const { return FCurrentChar; }
+    // Moves the caret (limited to 1 … length + 1; a position inside a CR LF
+    // or surrogate pair moves past the pair in the direction of travel) and
+    // anchors the selection to it.
+    void SetCurrentChar(int AValue);
+    int SelStart() const { return FSelStart; }
+    void SetSelStart(int AValue);
+    int SelLength() const { return FSelLength; }
+    // A length of 0 also puts SelStart on the caret.
+    void SetSelLength(int AValue);
+    QString GetSelText() const;
+    // The editing primitive: replaces the selection by AValue (one undo step).
+    void SetSelText(const QString &AValue);
+
+    // Replaces ACount characters at AStart by S as one undo step; the caret
+    // ends after S. A selection that does not overlap the replaced range
+    // stays selected (moved with the text); otherwise nothing is selected.
+    void Replace(int AStart, int ACount, const QString &S);
+    void Insert(int AAt, const QString &S);
+    // Appends S through SetText (caret to 1, no undo step).
+    void Add(const QString &S);
+    // Selects and deletes ACount characters at AStart; returns what was removed.
+    QString Cut(int AStart, int ACount);
+    QString Copy(int AStart, int ACount) const;
+    void Upper(int AStart, int ACount);
+    void Lower(int AStart, int ACount);
+    virtual void Clear();
+    void ClearSelection();
+    void SelectAll();
+    int FoundAtPos() const { return FFoundAtPos; }
+
+    // The position after the unit (character, CR LF pair or surrogate pair)
+    // that starts at APos, and the start of the unit before APos.
+    int NextCharPos(int APos) const;
+    int PrevCharPos(int APos) const;
+
+    // --- Properties --------------------------------------------------------
+
+    int MaxLength() const { return FMaxLength; }
+    // The current text is not cut.
+    void SetMaxLength(int AValue) { FMaxLength = AValue < 0 ? 0 : AValue; }
+    bool Modified() const { return FModified; }
+    void SetModified(bool AValue);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool AValue);
+    bool HideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool AValue);
+    bool AutoSelect() const { return FAutoSelect; }
+    void SetAutoSelect(bool AValue) { FAutoSelect = AValue; }
+    bool OEMConvert() const { return FOEMConvert; }
+    void SetOEMConvert(bool AValue) { FOEMConvert = AValue; }
+    Qt::Alignment Alignment() const { return FAlignment; }
+    void SetAlignment(Qt::Alignment AValue);
+    TEditCharCase CharCase() const { return FCharCase; }
+    void SetCharCase(TEditCharCase AValue) { FCharCase = AValue; }
+    TXQZEditOptions Options() const { return FOptions; }
+    void SetOptions(TXQZEditOptions AValue) { FOptions = AValue; }
+    const TXQZDelimiters &Delimiters() const { return FDelimiters; }
+    void SetDelimiters(const TXQZDelimiters &AValue) { FDelimiters = AValue; }
+    bool AskForLoop() const { return FAskForLoop; }
+    void SetAskForLoop(bool AValue) { FAskForLoop = AValue; }
+    bool ForceOverwriteMode() const { return FForceOverwriteMode; }
+    void SetForceOverwriteMode(bool AValue) { FForceOverwriteMode = AValue; }
+    bool TabEnter() const { return FTabEnter; }
+    void SetTabEnter(bool AValue) { FTabEnter = AValue; }
+    bool EnableKeyInput() const { return FEnableKeyInput; }
+    void SetEnableKeyInput(bool AValue) { FEnableKeyInput = AValue; }
+    bool UserSelect() const { return FUserSelect; }
+    void SetUserSelect(bool AValue) { FUserSelect = AValue; }
+    int FirstLine() const { return FFirstLine; }
+    QColor HighlightBack() const { return FHighBackColor; }
+    void SetHighlightBack(const QColor &AValue);
+    QColor HighlightText() const { return FHighTextColor; }
+    void SetHighlightText(const QColor &AValue);
+    TXQZCaret *Caret() const { return FCaret.get(); }
+
+    // True while overwrite applies to typed text: the process-wide mode lacks
+    // emInsert, or this control forces overwriting.
+    bool OverwriteMode() const;
+
+    // --- Undo --------------------------------------------------------------
+
+    void Undo();
+    void Redo();
+    void ClearUndo();
+    bool CanUndo() const { return FCanUndo; }
+    bool CanRedo() const { return FCanRedo; }
+    int UndoDepth() const { return FUndoBuffer.Count(); }
+    int RedoDepth() const { return FRedoBuffer.Count(); }
+    // The newest step of each stack; nullptr when empty.
+    const TXQZUndoRecord *PeekUndo() const { return FUndoBuffer.Peek(); }
+    const TXQZUndoRecord *PeekRedo() const { return FRedoBuffer.Peek(); }
+
+    // --- Update batching ---------------------------------------------------
+
+    void BeginUpdate();
+    // At the outermost end runs one update cycle.
+    void EndUpdate();
+    bool IsUpdating() const { return FUpdateCount > 0; }
+    void InvalidateLayout(TXQZEditChanges AChanges, int At);
+    void InvalidateLayout(TXQZEditChange AChange, int At);
+    void InvalidateText(int At);
+    // The update cycle: scroll bars, repaint and caret placement while the
+    // control is shown, then the change events.
+    void UpdateLayout();
+    void UpdateCaret();
+    // The measured height of a row of the control's font (cached).
+    virtual int RowHeight();
+    // The flags collected since the last update cycle.
+    const TXQZEditUpdateState &PendingUpdate() const { return FUpdState; }
+
+    // --- Rectangles --------------------------------------------------------
+
+    TRect InnerRect() const { return FInnerRect; }
+    TRect PaintRect() const { return FPaintRect; }
+    TRect TextRect() const { return FTextRect; }
+
+    // --- Spelling ----------------------------------------------------------
+
+    TXQZSpellLink *SpellLink() const { return FSpellLink.get(); }
+    TXQZSpellBase *SpellChecker() const;
+    void SetSpellChecker(TXQZSpellBase *AValue);
+    TXQZSpellObject *Spelling() const;
+    // Copies AValue's settings into the link's settings object.
+    void SetSpelling(const TXQZSpellObject *AValue);
+
+    // --- Validation --------------------------------------------------------
+
+    TXQZValidationEntity *Validator() const { return FValidator.data(); }
+    void SetValidator(TXQZValidationEntity *AValue) { FValidator = AValue; }
+    QString ValidationMsgString() const { return FValidationMsgString; }
+    void SetValidationMsgString(const QString &AValue) { FValidationMsgString = AValue; }
+    bool ErrorIndication() const { return FErrorIndication; }
+    QString GetValueToValidate() override;
+    QString GetValidationMsgString() const override { return FValidationMsgString; }
+    void RespondToError(int AErrorLevel) override;
+
+    // --- Events ------------------------------------------------------------
+
+    void SetOnTextChangedAt(TXQZTextChangeEvent AValue) { FOnTextChange = std::move(AValue); }
+    void SetOnChange(TNotifyEvent AValue) { FOnChange = std::move(AValue); }
+    void SetOnModified(TNotifyEvent AValue) { FOnModified = std::move(AValue); }
+    void SetOnCursorPosChanged(TNotifyEvent AValue) { FOnCursorPosChanged = std::move(AValue); }
+    void SetOnValidationError(TXQZValidationErrorEvent AValue) { FOnValidationError = std::move(AValue); }
+
+    // Line breaks of AText as CR LF: a lone CR or LF becomes the pair.
+    static QString NormalizeLineBreaks(const QString &AText);
+
+protected:
+    // --- The two construction steps ---------------------------------------
+
+    // Creates the spell link around the descendant's host and runs the
+    // first layout. Called once, at the end of the descendant's constructor.
+    void InitializeEdit();
+    // Frees the spell link and stops all update cycles. Called first by the
+    // descendant's destructor (the base destructor calls it too).
+    void FinalizeEdit();
+
+    // --- Operations supplied or refined by descendants ---------------------
+
+    virtual TXQZSpellHost *CreateSpellHost() = 0;
+    virtual void GetEmptyText(QString &S);
+    virtual int GetCharNear(QPoint P) = 0;
+    virtual void GetCharXY(int APos, int &X, int &Y) = 0;
+    virtual bool BackOneMore();
+    virtual void SetNewText() = 0;
+    virtual void GetCaretPos(int &X, int &Y, bool &ARedraw, bool &AScrolled) = 0;
+    virtual void DrawBack(QPainter *C);
+    virtual void DrawEditText(QPainter *C) = 0;
+    virtual void UpdateScrollbarShowing(bool &ARedraw);
+    virtual void UpdateScrollbarParams();
+    virtual void LayoutInvalidated(TXQZEditChanges AChanges, int At);
+    virtual void BeforeTextChanged();
+    // Raises OnChange, then asks the validator.
+    virtual void Change();
+    virtual void FinishedSetSelText();
+    virtual void HandleInsertText(int At, QString &AValue);
+    virtual void HandleReplaceText(int At, const QString &AValue);
+    virtual bool AllowedOperation(const QString &ATextToInsert);
+    virtual bool AllowCopyPaste();
+    virtual bool RedrawOnExit();
+    virtual bool RedrawOnEnter();
+    virtual bool GetListMode();
+    virtual void ModifyTextRect(TRect &ARect);
+    virtual void ModifyPaintRect(TRect &ARect);
+    virtual void ModifyInnerRect(TRect &ARect);
+
+    // Text typed or composed by an input method: converted by CharCase and
+    // inserted with FInsert set, so that overwrite mode applies and the
+    // caret move keeps the selection logic out.
+    void InsertTypedText(const QString &AText);
+    // AText in the case CharCase asks for typed text.
+    QString ApplyCharCase(const QString &AText) const;
+    // Text from the clipboard: always inserted, also in overwrite mode.
+    void InsertPastedText(const QString &AText);
+
+    // Computes the inner, paint and text rectangles.
+    void SetupRects();
+    // Repaints the text area.
+    void DrawTextEntry();
+
+    // --- Qt entry points ---------------------------------------------------
+
+    bool event(QEvent *AEvent) override;
+    void paintEvent(QPaintEvent *AEvent) override;
+    void focusInEvent(QFocusEvent *AEvent) override;
+    void focusOutEvent(QFocusEvent *AEvent) override;
+    void resizeEvent(QResizeEvent *AEvent) override;
+    void changeEvent(QEvent *AEvent) override;
+    void showEvent(QShowEvent *AEvent) override;
+
+    // --- State shared with the commands and the descendants ---------------
+
+    bool FInsert = false;        // a typed character is being inserted
+    bool FIsPasting = false;     // the current edit comes from the clipboard
+    bool FIsDeleting = false;    // the current edit deletes
+    bool FSearching = false;     // a search is selecting its hit
+    bool FSelMode = false;       // a mouse selection is in progress
+    bool FDragging = false;      // the selection is being dragged
+    bool FNoSelection = true;    // the selection is hidden (unfocused)
+    int FFoundAtPos = 0;         // start of the last search hit, 0 if none
+    int FPrevCharPos = 1;        // caret before its last change
+    int FFirstLine = 1;          // first visible line
+    int FTextRectBorderY = 1;    // vertical inset of the text rectangle
+
+private:
+    // What the last SetSelText did, for Replace and Cut.
+    struct TAppliedEdit
+    {
+        bool Applied = false;
+        int Start = 0;
+        int Removed = 0;
+        int Inserted = 0;
+        QString RemovedText;
+    };
+
+    // Runs AWork between BeginUpdate and EndUpdate; EndUpdate also runs when
+    // AWork raises.
+    template <typename TWork>
+    void WithinUpdate(TWork &&AWork);
+
+    void ApplySelText(QString AValue);
+    // Replaces ACount characters at AStart by AValue, records the step and
+    // moves the caret after the new text (to AStart for a deletion).
+    void CommitEdit(int AStart, int ACount, const QString &AValue, bool ADeletion);
+    // The range an edit at (AStart, ACount) really takes: widened to whole
+    // units, and extended over the character under the caret when typing
+    // overwrites.
+    void WidenEditRange(int &AStart, int &ACount) const;
+    void PushUndoRecord(std::unique_ptr<TXQZUndoRecord> ARecord);
+    // Sets the selection directly; with ACollapse a length of 0 puts the
+    // start on the caret.
+    void SetSelRange(int AStart, int ALength, bool ACollapse);
+    // Selection anchoring after a caret move.
+    void SetSelection();
+    void ApplyStep(TXQZDynLIFOBuffer<TXQZUndoRecord> &AFrom, bool &AFlag);
+    bool HasWindow() const;
+    int UnitLengthAt(int APos) const;
+    bool IsInsidePair(int APos) const;
+
+    TXQZEditUpdateState FUpdState;
+    int FUpdateCount = 0;
+    bool FInitialized = false;
+    bool FDestroying = false;
+    std::unique_ptr<TXQZCaret> FCaret;
+    std::unique_ptr<TXQZBevel> FBevel;
+    bool FTabEnter = false;
+    bool FEnableKeyInput = true;
+    bool FAskForLoop = true;
+    bool FRedoing = false;
+    bool FUndoing = false;
+    bool FCanUndo = false;
+    bool FCanRedo = false;
+    TXQZEditOptions FOptions{eoAllowCopy, eoAllowCut, eoAllowPaste};
+    Qt::Alignment FAlignment = Qt::AlignLeft;
+    int FMaxLength = 0;
+    int FSelLength = 0;
+    TXQZDynLIFOBuffer<TXQZUndoRecord> FUndoBuffer;
+    TXQZDynLIFOBuffer<TXQZUndoRecord> FRedoBuffer;
+    QColor FHighTextColor;
+    QColor FHighBackColor;
+    bool FAutoSelect = false;
+    bool FOEMConvert = false;
+    bool FModified = false;
+    bool FReadOnly = false;
+    bool FHideSelection = true;
+    int FRowHeight = -1;
+    TXQZDelimiters FDelimiters{' '};
+    TXQZTextChangeEvent FOnTextChange;
+    TNotifyEvent FOnCursorPosChanged;
+    TNotifyEvent FOnModified;
+    TNotifyEvent FOnChange;
+    TEditCharCase FCharCase = ecNormal;
+    bool FForceOverwriteMode = false;
+    QPointer<TXQZValidationEntity> FValidator;
+    QString FValidationMsgString;
+    bool FErrorIndication = false;
+    TXQZValidationErrorEvent FOnValidationError;
+    QString FText;
+    bool FUserSelect = true;
+    TRect FInnerRect;
+    TRect FPaintRect;
+    TRect FTextRect;
+    int FCurrentChar = 1;
+    int FSelStart = 1;
+    TAppliedEdit FLastEdit;
+    std::unique_ptr<TXQZSpellLink> FSpellLink;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// Measures and draws one row of text: a single line without wrapping, laid
+// out by QTextLayout. Measuring and drawing share the layout so that what is
+// measured is what is drawn. Extents are whole pixels and never decrease, so
+// that hit-testing and caret placement can search them.
+
+#include <QFont>
+#include <QString>
+
+#include <vector>
+
+class QPainter;
+
+class TXQZRowMeasure
+{
+public:
+    explicit TXQZRowMeasure(const QFont &AFont = QFont());
+
+    const QFont &Font() const { return FFont; }
+    void SetFont(const QFont &AFont) { FFont = AFont; }
+
+    // AExtents[i] := the width of the first i + 1 code units of AText (the
+    // inner unit of a surrogate pair gets the pair's extent). Returns how
+    // many code units fit in AMaxExtent pixels, or all when AMaxExtent < 0.
+    int Measure(const QString &AText, int AMaxExtent, std::vector<int> &AExtents) const;
+    // Width of the whole row, in whole pixels.
+    int TextWidth(const QString &AText) const;
+    // Height of the row that holds AText, in whole pixels.
+    int TextHeight(const QString &AText) const;
+    // Draws the row with its top left corner at (X, Y).
+    void Draw(QPainter *APainter, int X, int Y, const QString &AText) const;
+
+private:
+    QFont FFont;
+};
