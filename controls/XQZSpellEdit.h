@@ -21,6 +21,7 @@
 //   positions, QLineEdit cursor positions);
 // - the tag is always 0 (one display row per fragment).
 
+#include "framework/XQZExport.h"
 #include "spell/XQZSpellBase.h"
 
 #include <QEvent>
@@ -32,10 +33,6 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
-#include <QTextDocument>
-#include <QTextLayout>
-#include <QTextOption>
-#include <QSizeF>
 #include <QWidget>
 
 #include <memory>
@@ -54,11 +51,12 @@ class QTextEdit;
 constexpr int CM_REDRAWASYNC = 45407; // 0xB15F
 constexpr int CM_CARETASYNC = 45408;  // 0xB160
 
+class TEditWidgetKind;
 class TXQZSpellEdit;
 
 // The adapters of all spelled standard edits. An adapter never outlives its
 // widget: the widget's destruction removes it.
-class TEditList : public QObject
+class XQZ_EXPORT TEditList : public QObject
 {
     Q_OBJECT
 
@@ -86,13 +84,13 @@ private:
     QList<TXQZSpellEdit *> FItems;
 };
 
-class TXQZSpellEdit : public QObject
+class XQZ_EXPORT TXQZSpellEdit : public QObject
 {
     Q_OBJECT
 
 public:
     // The text host of a standard edit widget.
-    class TEditHost : public TXQZSpellHost
+    class XQZ_EXPORT TEditHost : public TXQZSpellHost
     {
     public:
         explicit TEditHost(TXQZSpellEdit *AOwner);
@@ -139,8 +137,8 @@ public:
     static TEditList *List();
 
     QWidget *Edit() const { return FEdit.data(); }
-    TEditKind Kind() const { return FKind; }
-    TXQZSpellLink *Link() const { return FLink; }
+    TEditKind Kind() const;
+    TXQZSpellLink *Link() const { return FLink.get(); }
     // The widget that shows the text and receives the paint events (the
     // viewport of a scroll area, else the widget itself).
     QWidget *PaintTarget() const;
@@ -164,8 +162,9 @@ public:
 
     // Re-evaluates the caret now: when it moved, or always with AHide.
     void CheckCaret(bool AHide);
-    // Schedules a caret check after the widget has handled the current event.
-    void CheckCaretAsync(bool AAllowHide);
+    // Schedules a caret check after the widget has handled the current event
+    // (it never hides the error under the caret: only a text change does).
+    void CheckCaretAsync();
     // Schedules one repaint of the widget.
     void RedrawAsync();
 
@@ -179,74 +178,15 @@ private:
     friend class TEditList;
     friend class TEditHost;
 
-    // One displayed line of a document editor.
-    struct TLine
-    {
-        int Block;   // number of the block (paragraph)
-        int Index;   // line number inside the block's layout
-        int Start;   // absolute position of its first character
-        int Length;  // its characters, trailing spaces included
-    };
-
-    // What a document's lines are wrapped by as a whole: a layout that
-    // re-wraps every block when one of these changes (wrap mode, tab stops,
-    // width, font) does not report it as an edit of the document.
-    struct TWrapKey
-    {
-        const QObject *Layout = nullptr;
-        qreal Width = -1;
-        QSizeF Page;
-        int WrapMode = -1;
-        qreal TabStop = 0;
-        QList<QTextOption::Tab> Tabs;
-        int Flags = 0;
-        int Alignment = 0;
-        int Direction = 0;
-        QFont Font;
-        qreal Margin = 0;
-        qreal Indent = 0;
-        bool operator==(const TWrapKey &A) const;
-    };
-    TWrapKey WrapKey() const;
-
     // True while the widget is alive and still the widget it was (not in
     // the middle of its destruction).
     bool Usable() const;
-    QLineEdit *LineEdit() const;
-    QPlainTextEdit *PlainTextEdit() const;
-    QTextEdit *TextEdit() const;
-    QTextDocument *Document() const;
     int TextLength() const;
-
-    // The displayed lines of a document editor are read from the top of the
-    // document as far as they are asked for, and kept until an edit, a
-    // layout change or another document makes them stale: an edit drops
-    // only the lines from the edited block on.
-    // Starts the table afresh when it is stale as a whole (layout change,
-    // another document); true when it did.
-    bool SyncLines();
-    // Drops the lines of the blocks from ABlock on.
-    void TruncateLines(int ABlock);
-    // Reads blocks until the table holds block AToBlock and line AToLine
-    // (or the document ends).
-    void ReadLines(int AToBlock, int AToLine);
-    // True when the line ALine exists (reading as far as needed).
-    bool HasLine(int ALine);
-    // Index of the first line of a block (-1 beyond the document).
-    int BlockFirstLine(int ABlock);
-    // The document reports an edit at APos (before its layout takes it up).
-    void DocumentEdited(int APos);
-    // False when the laid-out lines of the visible blocks are no longer the
-    // ones of the line table (the layout changed without any notice).
-    bool VisibleLinesCurrent();
-    int FirstVisibleLine();
-    const QTextLayout &LineEditLayout();
     QString LineText(int ALine);
 
     void TextChanged();
     void LayoutChanged(TXQZSpellInvalidate AKind);
     void PaintHandler(QWidget *ATarget, QPaintEvent *AEvent);
-    void PaintErrors(QWidget *ATarget, const QRect &AUpdate);
     bool ContextMenu(QWidget *AWatched, QContextMenuEvent *AEvent);
     void ReplaceText(int AStart, int ACount, const QString &S);
     void SelectText(int AStart, int ACount);
@@ -254,37 +194,20 @@ private:
 
     QPointer<QWidget> FEdit;
     QWidget *FEditRaw = nullptr;        // the widget, for look-ups during its destruction
-    QPointer<QWidget> FViewport;
-    TEditKind FKind = ekLineEdit;
+    QPointer<QWidget> FViewport;        // the viewport the filter is installed on
+    std::unique_ptr<TEditWidgetKind> FWidgetKind;
     int FPainting = 0;                  // above 0 while the widget paints under the adapter
-    TXQZSpellLink *FLink = nullptr;     // owned
+    std::unique_ptr<TXQZSpellLink> FLink;
     QString FLine;                      // the text of the line last read
     int FLastCaret = -1;                // caret at the last caret re-evaluation
     bool FForceCaret = false;           // the next caret check re-evaluates whatever the caret
     bool FDetached = false;
     QMetaObject::Connection FDestroyedConnection;
     QPointer<QMenu> FMenu;
-
-    // Document editors: the displayed lines of the blocks read so far, and
-    // per block read the index of its first line (one more entry than
-    // blocks read).
-    std::vector<TLine> FLines;
-    std::vector<int> FBlockFirst{0};
-    bool FLinesValid = false;
-    QPointer<QTextDocument> FDocument;  // the document the lines were read from
-    QMetaObject::Connection FDocumentConnection;
-    TWrapKey FWrapKey;                  // what the lines were wrapped by
-    int FEditedBlock = -1;              // first block edited since the last text change (-1: none)
-
-    // QLineEdit: its text laid out as the widget lays it out.
-    QTextLayout FLayout;
-    QString FLayoutText;
-    QString FLayoutFont;
-    bool FLayoutValid = false;
 };
 
 // The adapter's posted requests.
-class TXQZSpellEditEvent : public QEvent
+class XQZ_EXPORT TXQZSpellEditEvent : public QEvent
 {
 public:
     explicit TXQZSpellEditEvent(int AType) : QEvent(static_cast<QEvent::Type>(AType)) {}

@@ -325,7 +325,7 @@ TEST_P(EachKind, RequestsAreCoalesced)
     EventCounter onTarget(s.Target());
     for (int i = 0; i < 10; ++i) {
         s.Adapter->RedrawAsync();
-        s.Adapter->CheckCaretAsync(false);
+        s.Adapter->CheckCaretAsync();
     }
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();

@@ -51,7 +51,7 @@ TEST_P(LifetimeOfEachKind, DestroyingTheWidgetRemovesTheAdapter)
         Render(window.get());
         TypeText(edit, "x"); // a hidden caret error and a running timer
         adapter->RedrawAsync();
-        adapter->CheckCaretAsync(false);
+        adapter->CheckCaretAsync();
         ASSERT_EQ(ListCount(), before + 1);
         ASSERT_EQ(checker.AttachedLinks().size(), 1);
 
@@ -85,7 +85,7 @@ TEST_P(LifetimeOfEachKind, RemovingRestoresTheWidget)
     EXPECT_EQ(behind.Count(CM_CARETASYNC), 0); // taken by the adapter
 
     adapter->RedrawAsync();
-    adapter->CheckCaretAsync(false);
+    adapter->CheckCaretAsync();
     TXQZSpellEdit::Remove(edit.get());
     EXPECT_EQ(TXQZSpellEdit::Find(edit.get()), nullptr);
     EXPECT_EQ(TXQZSpellLink::GetFrom(edit.get()), nullptr);

@@ -1,0 +1,575 @@
+#include "controls/XQZSpellEditKinds_p.h"
+
+#include <QAbstractScrollArea>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLine>
+
+#include <algorithm>
+
+namespace {
+
+// QLineEdit reports its caret as a rectangle that begins this many pixels
+// left of the caret's x position.
+constexpr int LINE_EDIT_CURSOR_MARGIN = 5;
+
+// Height of the wave drawn under a word (rows below its top row).
+constexpr int WAVE_ROWS = 3;
+
+// Characters of a block's text that end or break a line in the display but
+// are no word separators by their code: scanned as spaces.
+QChar DisplaySeparator(QChar C)
+{
+    switch (C.unicode()) {
+    case 0x2028: // line separator (soft line break)
+    case 0x2029: // paragraph separator
+    case 0xFFFC: // object replacement (an image or other embedded object)
+        return QLatin1Char(' ');
+    default:
+        return C;
+    }
+}
+
+// Reaches a scroll area's own handling of its viewport's events (what the
+// scroll area's viewport filter calls).
+struct TScrollAreaAccess : QAbstractScrollArea
+{
+    static bool ViewportEvent(QAbstractScrollArea *AArea, QEvent *AEvent)
+    {
+        return (AArea->*(&TScrollAreaAccess::viewportEvent))(AEvent);
+    }
+};
+
+// Puts the caret where a mouse request for the context menu was, unless the
+// click is inside the selection.
+bool MoveCaretForMenu(const QContextMenuEvent *AEvent, int APos, bool AHasSelection, int ASelStart, int ASelEnd)
+{
+    if (AEvent->reason() != QContextMenuEvent::Mouse)
+        return false;
+    return !(AHasSelection && APos >= ASelStart && APos <= ASelEnd);
+}
+
+} // namespace
+
+// ===========================================================================
+// TEditWidgetKind
+
+TEditWidgetKind::TEditWidgetKind(QWidget *E)
+    : FEdit(E)
+{
+}
+
+TEditWidgetKind::~TEditWidgetKind() = default;
+
+bool TEditWidgetKind::Handles(const QObject *C)
+{
+    return qobject_cast<const QLineEdit *>(C) || qobject_cast<const QPlainTextEdit *>(C)
+           || qobject_cast<const QTextEdit *>(C);
+}
+
+std::unique_ptr<TEditWidgetKind> TEditWidgetKind::For(QWidget *E)
+{
+    if (auto *lineEdit = qobject_cast<QLineEdit *>(E))
+        return std::make_unique<TLineEditKind>(lineEdit);
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(E))
+        return std::make_unique<TPlainTextEditKind>(plain);
+    if (auto *rich = qobject_cast<QTextEdit *>(E))
+        return std::make_unique<TTextEditKind>(rich);
+    return nullptr;
+}
+
+// ===========================================================================
+// TLineEditKind
+
+TLineEditKind::TLineEditKind(QLineEdit *E)
+    : TEditWidgetKind(E)
+{
+}
+
+QLineEdit *TLineEditKind::Edit() const
+{
+    return static_cast<QLineEdit *>(Widget());
+}
+
+bool TLineEditKind::Alive() const
+{
+    return qobject_cast<QLineEdit *>(Widget()) != nullptr;
+}
+
+void TLineEditKind::Connect(QObject *AContext, const std::function<void()> &ATextChanged,
+                            const std::function<void()> &ACaretMoved)
+{
+    QObject::connect(Edit(), &QLineEdit::textChanged, AContext, ATextChanged);
+    QObject::connect(Edit(), &QLineEdit::cursorPositionChanged, AContext, ACaretMoved);
+    QObject::connect(Edit(), &QLineEdit::selectionChanged, AContext, ACaretMoved);
+}
+
+int TLineEditKind::TextLength() const
+{
+    return int(Edit()->displayText().size());
+}
+
+int TLineEditKind::SelStart() const
+{
+    return Edit()->hasSelectedText() ? Edit()->selectionStart() : Edit()->cursorPosition();
+}
+
+bool TLineEditKind::ReadOnly() const
+{
+    return Edit()->isReadOnly();
+}
+
+void TLineEditKind::Select(int AStart, int ACount)
+{
+    Edit()->setSelection(AStart, ACount);
+}
+
+void TLineEditKind::Replace(int AStart, int ACount, const QString &S)
+{
+    Edit()->setSelection(AStart, ACount);
+    Edit()->insert(S);
+}
+
+int TLineEditKind::LineFromChar(int APos)
+{
+    return APos >= 0 && APos <= TextLength() ? 0 : -1;
+}
+
+const QTextLayout &TLineEditKind::Layout()
+{
+    const QString text = Edit()->displayText();
+    const QString font = Edit()->font().toString();
+    if (!FLayoutValid || text != FLayoutText || font != FLayoutFont) {
+        // Laid out as the line edit lays out its own text.
+        FLayout.clearLayout();
+        FLayout.setText(text);
+        FLayout.setFont(Edit()->font());
+        QTextOption option;
+        option.setTextDirection(Edit()->layoutDirection());
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        FLayout.setTextOption(option);
+        FLayout.beginLayout();
+        FLayout.createLine();
+        FLayout.endLayout();
+        FLayoutText = text;
+        FLayoutFont = font;
+        FLayoutValid = true;
+    }
+    return FLayout;
+}
+
+bool TLineEditKind::TextOrigin(QPoint &AResult)
+{
+    const QTextLine line = Layout().lineAt(0);
+    if (!line.isValid())
+        return false;
+    const QRect caret = Edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const int caretX = qRound(line.cursorToX(Edit()->cursorPosition()));
+    AResult = QPoint(caret.x() + LINE_EDIT_CURSOR_MARGIN - caretX, caret.y());
+    return true;
+}
+
+bool TLineEditKind::PosFromChar(int APos, QPoint &AResult)
+{
+    // Like an edit control's character positions: only a character has one,
+    // the end of the text has none.
+    if (APos < 0 || APos >= TextLength())
+        return false;
+    QPoint origin;
+    if (!TextOrigin(origin))
+        return false;
+    AResult = origin + QPoint(qRound(Layout().lineAt(0).cursorToX(APos)), 0);
+    return true;
+}
+
+bool TLineEditKind::LineOrigin(int ALine, QPoint &AResult)
+{
+    if (ALine != 0)
+        return false;
+    QPoint origin;
+    if (!TextOrigin(origin))
+        return false;
+    AResult = origin + QPoint(qRound(Layout().lineAt(0).cursorToX(0)), 0);
+    return true;
+}
+
+QString TLineEditKind::LineText(int ALine)
+{
+    // A password is never looked up nor marked.
+    if (ALine != 0 || Edit()->echoMode() != QLineEdit::Normal)
+        return QString();
+    return Edit()->displayText();
+}
+
+void TLineEditKind::PaintWidget(QWidget *ATarget, QPaintEvent *AEvent)
+{
+    static_cast<QObject *>(ATarget)->event(AEvent);
+}
+
+void TLineEditKind::PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZSpellLink *ALink)
+{
+    Q_UNUSED(AUpdate); // one line: it is drawn whole, clipped by the painter
+    QLineEdit *edit = Edit();
+    if (edit->echoMode() != QLineEdit::Normal || edit->displayText().isEmpty())
+        return;
+    QPoint origin;
+    if (!LineOrigin(0, origin))
+        return;
+    // Within the text area: not on the frame.
+    QRect area = edit->rect();
+    if (edit->hasFrame()) {
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        area.adjust(frame, frame, -frame, -frame);
+    }
+    const QMargins margins = edit->textMargins();
+    area.adjust(margins.left(), 0, -margins.right(), 0);
+    QPainter painter(ATarget);
+    painter.setClipRect(area);
+    const int height = edit->fontMetrics().height();
+    ALink->DrawErrors(&painter, 0, 0, origin.x(), origin.y() + height - 1, nullptr);
+}
+
+QMenu *TLineEditKind::CreateContextMenu(QWidget *AWatched, QContextMenuEvent *AEvent)
+{
+    Q_UNUSED(AWatched);
+    QLineEdit *edit = Edit();
+    const int pos = edit->cursorPositionAt(AEvent->pos());
+    if (MoveCaretForMenu(AEvent, pos, edit->hasSelectedText(), edit->selectionStart(), edit->selectionEnd()))
+        edit->setCursorPosition(pos);
+    return edit->createStandardContextMenu();
+}
+
+// ===========================================================================
+// TDocumentEditKind
+
+TDocumentEditKind::TDocumentEditKind(QAbstractScrollArea *E)
+    : TEditWidgetKind(E), FLines([this] { return LineSource(); })
+{
+}
+
+QAbstractScrollArea *TDocumentEditKind::Area() const
+{
+    return static_cast<QAbstractScrollArea *>(Widget());
+}
+
+QWidget *TDocumentEditKind::Viewport() const
+{
+    return Area()->viewport();
+}
+
+int TDocumentEditKind::TextLength() const
+{
+    QTextDocument *doc = Document();
+    return doc ? doc->characterCount() - 1 : 0; // without the final paragraph separator
+}
+
+int TDocumentEditKind::SelStart() const
+{
+    return TextCursor().selectionStart();
+}
+
+void TDocumentEditKind::Select(int AStart, int ACount)
+{
+    QTextCursor cursor = TextCursor();
+    cursor.setPosition(AStart);
+    cursor.setPosition(AStart + ACount, QTextCursor::KeepAnchor);
+    SetTextCursor(cursor);
+}
+
+void TDocumentEditKind::Replace(int AStart, int ACount, const QString &S)
+{
+    QTextCursor cursor = TextCursor();
+    cursor.setPosition(AStart);
+    cursor.setPosition(AStart + ACount, QTextCursor::KeepAnchor);
+    cursor.insertText(S);
+    SetTextCursor(cursor);
+}
+
+int TDocumentEditKind::LineIndex(int ALine)
+{
+    return FLines.HasLine(ALine) ? FLines.Line(ALine).Start : -1;
+}
+
+int TDocumentEditKind::LineFromChar(int APos)
+{
+    if (APos < 0 || APos > TextLength())
+        return -1;
+    return FLines.LineFromChar(APos);
+}
+
+bool TDocumentEditKind::PosFromChar(int APos, QPoint &AResult)
+{
+    if (APos < 0 || APos >= TextLength())
+        return false;
+    QTextCursor cursor(Document());
+    cursor.setPosition(APos);
+    AResult = CursorRect(cursor).topLeft();
+    return true;
+}
+
+bool TDocumentEditKind::LineOrigin(int ALine, QPoint &AResult)
+{
+    if (!FLines.HasLine(ALine))
+        return false;
+    QTextCursor cursor(Document());
+    cursor.setPosition(std::min(FLines.Line(ALine).Start, TextLength()));
+    AResult = CursorRect(cursor).topLeft();
+    return true;
+}
+
+QString TDocumentEditKind::LineText(int ALine)
+{
+    if (!FLines.HasLine(ALine))
+        return QString();
+    const TXQZTextLineIndex::TLine &line = FLines.Line(ALine);
+    const QTextBlock block = Document()->findBlockByNumber(line.Block);
+    if (!block.isValid())
+        return QString();
+    QString text = block.text().mid(line.Start - block.position(), line.Length);
+    for (QChar &c : text)
+        c = DisplaySeparator(c);
+    return text;
+}
+
+void TDocumentEditKind::PaintWidget(QWidget *ATarget, QPaintEvent *AEvent)
+{
+    Q_UNUSED(ATarget);
+    TScrollAreaAccess::ViewportEvent(Area(), AEvent);
+}
+
+int TDocumentEditKind::FirstVisibleLine()
+{
+    const QTextCursor top = CursorForPosition(QPoint(0, 0));
+    return std::max(FLines.BlockFirstLine(top.block().blockNumber()), 0);
+}
+
+bool TDocumentEditKind::VisibleLinesCurrent()
+{
+    if (!Document())
+        return false;
+    const QTextCursor top = CursorForPosition(QPoint(0, 0));
+    const int height = PaintTarget() ? PaintTarget()->height() : 0;
+    for (QTextBlock block = top.block(); block.isValid(); block = block.next()) {
+        const int number = block.blockNumber();
+        const int first = FLines.BlockFirstLine(number);
+        if (first < 0)
+            return false;
+        const int count = FLines.BlockLineCount(number);
+        const QTextLayout *blockLayout = block.layout();
+        const int lineCount = block.isVisible() && blockLayout ? blockLayout->lineCount() : 0;
+        if (lineCount != count)
+            return false;
+        for (int k = 0; k < count; ++k) {
+            const QTextLine line = blockLayout->lineAt(k);
+            const TXQZTextLineIndex::TLine &known = FLines.Line(first + k);
+            if (known.Start != block.position() + line.textStart() || known.Length != line.textLength())
+                return false;
+        }
+        QPoint origin;
+        if (count > 0 && LineOrigin(first, origin) && origin.y() >= height)
+            break;
+    }
+    return true;
+}
+
+void TDocumentEditKind::PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZSpellLink *ALink)
+{
+    // Lines that changed without notice (wrapping or tab settings, another
+    // document given to the widget) are taken up before anything is drawn
+    // from them.
+    bool changed = FLines.Sync();
+    if (!VisibleLinesCurrent()) {
+        FLines.Invalidate();
+        FLines.Sync();
+        changed = true;
+    }
+    if (changed) {
+        ALink->Invalidate(liErrors);
+        bool redraw = false;
+        ALink->InvalidateCaret(ALink->CaretHidden(), redraw);
+    }
+    QTextDocument *doc = Document();
+    const int bottom = ATarget->height();
+    QPainter painter(ATarget);
+    for (int i = FirstVisibleLine(); FLines.HasLine(i); ++i) {
+        QPoint origin;
+        if (!LineOrigin(i, origin) || origin.y() >= bottom)
+            break;
+        const TXQZTextLineIndex::TLine &line = FLines.Line(i);
+        const QTextBlock block = doc->findBlockByNumber(line.Block);
+        const QTextLine textLine =
+            block.isValid() && block.layout() ? block.layout()->lineAt(line.Index) : QTextLine();
+        const int height = textLine.isValid() ? qRound(textLine.ascent() + textLine.descent())
+                                              : ATarget->fontMetrics().height();
+        // Lines outside the part being repainted keep what they show.
+        if (origin.y() + height + WAVE_ROWS <= AUpdate.top() || origin.y() > AUpdate.bottom())
+            continue;
+        ALink->DrawErrors(&painter, i, 0, origin.x(), origin.y() + height - 1, nullptr);
+    }
+}
+
+QMenu *TDocumentEditKind::CreateContextMenu(QWidget *AWatched, QContextMenuEvent *AEvent)
+{
+    QPoint at = AEvent->pos();
+    if (AWatched == Widget() && Viewport())
+        at = Viewport()->mapFrom(Widget(), at);
+    QTextCursor cursor = TextCursor();
+    const int pos = CursorForPosition(at).position();
+    if (MoveCaretForMenu(AEvent, pos, cursor.hasSelection(), cursor.selectionStart(), cursor.selectionEnd())) {
+        cursor.setPosition(pos);
+        SetTextCursor(cursor);
+    }
+    return StandardContextMenu(at);
+}
+
+// ===========================================================================
+// TPlainTextEditKind
+
+TPlainTextEditKind::TPlainTextEditKind(QPlainTextEdit *E)
+    : TDocumentEditKind(E)
+{
+}
+
+QPlainTextEdit *TPlainTextEditKind::Edit() const
+{
+    return static_cast<QPlainTextEdit *>(Widget());
+}
+
+bool TPlainTextEditKind::Alive() const
+{
+    return qobject_cast<QPlainTextEdit *>(Widget()) != nullptr;
+}
+
+void TPlainTextEditKind::Connect(QObject *AContext, const std::function<void()> &ATextChanged,
+                                 const std::function<void()> &ACaretMoved)
+{
+    QObject::connect(Edit(), &QPlainTextEdit::textChanged, AContext, ATextChanged);
+    QObject::connect(Edit(), &QPlainTextEdit::cursorPositionChanged, AContext, ACaretMoved);
+    QObject::connect(Edit(), &QPlainTextEdit::selectionChanged, AContext, ACaretMoved);
+}
+
+bool TPlainTextEditKind::ReadOnly() const
+{
+    return Edit()->isReadOnly();
+}
+
+QTextDocument *TPlainTextEditKind::Document() const
+{
+    return Edit()->document();
+}
+
+QTextCursor TPlainTextEditKind::TextCursor() const
+{
+    return Edit()->textCursor();
+}
+
+void TPlainTextEditKind::SetTextCursor(const QTextCursor &C)
+{
+    Edit()->setTextCursor(C);
+}
+
+QTextCursor TPlainTextEditKind::CursorForPosition(const QPoint &APos) const
+{
+    return Edit()->cursorForPosition(APos);
+}
+
+QRect TPlainTextEditKind::CursorRect(const QTextCursor &C) const
+{
+    return Edit()->cursorRect(C);
+}
+
+QMenu *TPlainTextEditKind::StandardContextMenu(const QPoint &AAt)
+{
+    Q_UNUSED(AAt);
+    return Edit()->createStandardContextMenu();
+}
+
+TXQZTextLineIndex::TSource TPlainTextEditKind::LineSource() const
+{
+    // A plain-text layout wraps at the viewport's width, unless it does not
+    // wrap at all, and lays out a block only when asked for it.
+    QPlainTextEdit *edit = Edit();
+    const bool wraps = edit->lineWrapMode() != QPlainTextEdit::NoWrap && edit->viewport();
+    return {edit->document(), wraps ? qreal(edit->viewport()->width()) : 0, true};
+}
+
+// ===========================================================================
+// TTextEditKind
+
+TTextEditKind::TTextEditKind(QTextEdit *E)
+    : TDocumentEditKind(E)
+{
+}
+
+QTextEdit *TTextEditKind::Edit() const
+{
+    return static_cast<QTextEdit *>(Widget());
+}
+
+bool TTextEditKind::Alive() const
+{
+    return qobject_cast<QTextEdit *>(Widget()) != nullptr;
+}
+
+void TTextEditKind::Connect(QObject *AContext, const std::function<void()> &ATextChanged,
+                            const std::function<void()> &ACaretMoved)
+{
+    QObject::connect(Edit(), &QTextEdit::textChanged, AContext, ATextChanged);
+    QObject::connect(Edit(), &QTextEdit::cursorPositionChanged, AContext, ACaretMoved);
+    QObject::connect(Edit(), &QTextEdit::selectionChanged, AContext, ACaretMoved);
+}
+
+bool TTextEditKind::ReadOnly() const
+{
+    return Edit()->isReadOnly();
+}
+
+QTextDocument *TTextEditKind::Document() const
+{
+    return Edit()->document();
+}
+
+QTextCursor TTextEditKind::TextCursor() const
+{
+    return Edit()->textCursor();
+}
+
+void TTextEditKind::SetTextCursor(const QTextCursor &C)
+{
+    Edit()->setTextCursor(C);
+}
+
+QTextCursor TTextEditKind::CursorForPosition(const QPoint &APos) const
+{
+    return Edit()->cursorForPosition(APos);
+}
+
+QRect TTextEditKind::CursorRect(const QTextCursor &C) const
+{
+    return Edit()->cursorRect(C);
+}
+
+QMenu *TTextEditKind::StandardContextMenu(const QPoint &AAt)
+{
+    // Document coordinates of the click (they decide the link entries).
+    QTextEdit *edit = Edit();
+    const int dx = edit->isRightToLeft()
+                       ? edit->horizontalScrollBar()->maximum() - edit->horizontalScrollBar()->value()
+                       : edit->horizontalScrollBar()->value();
+    return edit->createStandardContextMenu(AAt + QPoint(dx, edit->verticalScrollBar()->value()));
+}
+
+TXQZTextLineIndex::TSource TTextEditKind::LineSource() const
+{
+    QTextDocument *doc = Edit()->document();
+    return {doc, doc->textWidth(), false};
+}

@@ -1,0 +1,234 @@
+#pragma once
+// What the standard-edit adapter needs to know of each kind of Qt edit
+// widget, one small strategy per kind: QLineEdit (one line, its own text
+// layout) and the document editors QPlainTextEdit and QTextEdit (displayed
+// lines read through a TXQZTextLineIndex). The adapter itself never asks
+// which kind it serves.
+
+#include "controls/XQZSpellEdit.h"
+#include "controls/XQZTextLineIndex.h"
+
+#include <QPointer>
+#include <QString>
+#include <QTextCursor>
+#include <QTextLayout>
+
+#include <functional>
+#include <memory>
+
+class QAbstractScrollArea;
+class QContextMenuEvent;
+class QLineEdit;
+class QMenu;
+class QPaintEvent;
+class QPlainTextEdit;
+class QTextDocument;
+class QTextEdit;
+
+class TEditWidgetKind
+{
+public:
+    // The strategy for E, or nullptr when E is no standard edit widget.
+    static std::unique_ptr<TEditWidgetKind> For(QWidget *E);
+    // QLineEdit, QPlainTextEdit, QTextEdit and their descendants.
+    static bool Handles(const QObject *C);
+
+    virtual ~TEditWidgetKind();
+    TEditWidgetKind(const TEditWidgetKind &) = delete;
+    TEditWidgetKind &operator=(const TEditWidgetKind &) = delete;
+
+    virtual TXQZSpellEdit::TEditKind Kind() const = 0;
+    // False once the widget's edit part is gone (during its destruction the
+    // class parts go one by one).
+    virtual bool Alive() const = 0;
+    // Connects the widget's text and caret signals to two handlers, for as
+    // long as AContext lives.
+    virtual void Connect(QObject *AContext, const std::function<void()> &ATextChanged,
+                         const std::function<void()> &ACaretMoved) = 0;
+    // The scroll area's viewport (nullptr for a line edit).
+    virtual QWidget *Viewport() const { return nullptr; }
+    // The widget that shows the text and receives the paint events.
+    virtual QWidget *PaintTarget() const = 0;
+
+    virtual int TextLength() const = 0;
+    // Start of the selection (the caret when nothing is selected).
+    virtual int SelStart() const = 0;
+    virtual bool ReadOnly() const = 0;
+    virtual void Select(int AStart, int ACount) = 0;
+    // Replaces a range as a user edit (one undo step of the widget).
+    virtual void Replace(int AStart, int ACount, const QString &S) = 0;
+
+    // Displayed lines, as the adapter's public interface describes them.
+    virtual bool HasLine(int ALine) = 0;
+    virtual int LineCount() = 0;
+    virtual int LineIndex(int ALine) = 0;
+    virtual int LineFromChar(int APos) = 0;
+    virtual bool PosFromChar(int APos, QPoint &AResult) = 0;
+    virtual bool LineOrigin(int ALine, QPoint &AResult) = 0;
+    // The text a line is scanned as.
+    virtual QString LineText(int ALine) = 0;
+
+    // The widget's text changed; its layout changed (width, font, wrapping).
+    virtual void TextChanged() = 0;
+    virtual void LayoutChanged() = 0;
+    // What a font change makes stale for the link.
+    virtual TXQZSpellInvalidate FontChangeKind() const = 0;
+
+    // Lets the widget paint itself as it would without the adapter (the
+    // event is handed on directly, the filters before the adapter's do not
+    // see it again).
+    virtual void PaintWidget(QWidget *ATarget, QPaintEvent *AEvent) = 0;
+    // Draws the link's marks over the lines in AUpdate.
+    virtual void PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZSpellLink *ALink) = 0;
+    // For a mouse request, moves the caret where the click was (unless the
+    // click is inside the selection), as text editors do; then the widget's
+    // own standard menu.
+    virtual QMenu *CreateContextMenu(QWidget *AWatched, QContextMenuEvent *AEvent) = 0;
+
+protected:
+    explicit TEditWidgetKind(QWidget *E);
+    QWidget *Widget() const { return FEdit.data(); }
+
+private:
+    QPointer<QWidget> FEdit;
+};
+
+// QLineEdit: the single fragment 0, laid out as the widget lays it out.
+class TLineEditKind final : public TEditWidgetKind
+{
+public:
+    explicit TLineEditKind(QLineEdit *E);
+
+    TXQZSpellEdit::TEditKind Kind() const override { return TXQZSpellEdit::ekLineEdit; }
+    bool Alive() const override;
+    void Connect(QObject *AContext, const std::function<void()> &ATextChanged,
+                 const std::function<void()> &ACaretMoved) override;
+    QWidget *PaintTarget() const override { return Widget(); }
+    int TextLength() const override;
+    int SelStart() const override;
+    bool ReadOnly() const override;
+    void Select(int AStart, int ACount) override;
+    void Replace(int AStart, int ACount, const QString &S) override;
+    bool HasLine(int ALine) override { return ALine == 0; }
+    int LineCount() override { return 1; }
+    int LineIndex(int ALine) override { return ALine == 0 ? 0 : -1; }
+    int LineFromChar(int APos) override;
+    bool PosFromChar(int APos, QPoint &AResult) override;
+    bool LineOrigin(int ALine, QPoint &AResult) override;
+    QString LineText(int ALine) override;
+    void TextChanged() override { FLayoutValid = false; }
+    void LayoutChanged() override { FLayoutValid = false; }
+    TXQZSpellInvalidate FontChangeKind() const override { return liAreas; }
+    void PaintWidget(QWidget *ATarget, QPaintEvent *AEvent) override;
+    void PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZSpellLink *ALink) override;
+    QMenu *CreateContextMenu(QWidget *AWatched, QContextMenuEvent *AEvent) override;
+
+private:
+    QLineEdit *Edit() const;
+    const QTextLayout &Layout();
+    // Where the widget shows position 0 now (alignment, margins, horizontal
+    // scrolling), told by its caret rectangle.
+    bool TextOrigin(QPoint &AResult);
+
+    QTextLayout FLayout;
+    QString FLayoutText;
+    QString FLayoutFont;
+    bool FLayoutValid = false;
+};
+
+// The document editors: every displayed line of every block is a fragment.
+class TDocumentEditKind : public TEditWidgetKind
+{
+public:
+    TXQZSpellEdit::TEditKind Kind() const override = 0;
+    QWidget *Viewport() const override;
+    QWidget *PaintTarget() const override { return Viewport(); }
+    int TextLength() const override;
+    int SelStart() const override;
+    void Select(int AStart, int ACount) override;
+    void Replace(int AStart, int ACount, const QString &S) override;
+    bool HasLine(int ALine) override { return FLines.HasLine(ALine); }
+    int LineCount() override { return FLines.Count(); }
+    int LineIndex(int ALine) override;
+    int LineFromChar(int APos) override;
+    bool PosFromChar(int APos, QPoint &AResult) override;
+    bool LineOrigin(int ALine, QPoint &AResult) override;
+    QString LineText(int ALine) override;
+    void TextChanged() override { FLines.TextChanged(); }
+    void LayoutChanged() override { FLines.Invalidate(); }
+    TXQZSpellInvalidate FontChangeKind() const override { return liErrors; }
+    void PaintWidget(QWidget *ATarget, QPaintEvent *AEvent) override;
+    void PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZSpellLink *ALink) override;
+    QMenu *CreateContextMenu(QWidget *AWatched, QContextMenuEvent *AEvent) override;
+
+protected:
+    explicit TDocumentEditKind(QAbstractScrollArea *E);
+
+    // The operations the two document editors name differently.
+    virtual QTextDocument *Document() const = 0;
+    virtual QTextCursor TextCursor() const = 0;
+    virtual void SetTextCursor(const QTextCursor &C) = 0;
+    virtual QTextCursor CursorForPosition(const QPoint &APos) const = 0;
+    virtual QRect CursorRect(const QTextCursor &C) const = 0;
+    virtual QMenu *StandardContextMenu(const QPoint &AAt) = 0;
+    // The index's view of the document (wrap width, how blocks are laid out).
+    virtual TXQZTextLineIndex::TSource LineSource() const = 0;
+
+    QAbstractScrollArea *Area() const;
+
+private:
+    int FirstVisibleLine();
+    // False when the laid-out lines of the visible blocks are no longer the
+    // ones of the index (the layout changed without any notice).
+    bool VisibleLinesCurrent();
+
+    TXQZTextLineIndex FLines;
+};
+
+class TPlainTextEditKind final : public TDocumentEditKind
+{
+public:
+    explicit TPlainTextEditKind(QPlainTextEdit *E);
+
+    TXQZSpellEdit::TEditKind Kind() const override { return TXQZSpellEdit::ekPlainTextEdit; }
+    bool Alive() const override;
+    void Connect(QObject *AContext, const std::function<void()> &ATextChanged,
+                 const std::function<void()> &ACaretMoved) override;
+    bool ReadOnly() const override;
+
+protected:
+    QTextDocument *Document() const override;
+    QTextCursor TextCursor() const override;
+    void SetTextCursor(const QTextCursor &C) override;
+    QTextCursor CursorForPosition(const QPoint &APos) const override;
+    QRect CursorRect(const QTextCursor &C) const override;
+    QMenu *StandardContextMenu(const QPoint &AAt) override;
+    TXQZTextLineIndex::TSource LineSource() const override;
+
+private:
+    QPlainTextEdit *Edit() const;
+};
+
+class TTextEditKind final : public TDocumentEditKind
+{
+public:
+    explicit TTextEditKind(QTextEdit *E);
+
+    TXQZSpellEdit::TEditKind Kind() const override { return TXQZSpellEdit::ekTextEdit; }
+    bool Alive() const override;
+    void Connect(QObject *AContext, const std::function<void()> &ATextChanged,
+                 const std::function<void()> &ACaretMoved) override;
+    bool ReadOnly() const override;
+
+protected:
+    QTextDocument *Document() const override;
+    QTextCursor TextCursor() const override;
+    void SetTextCursor(const QTextCursor &C) override;
+    QTextCursor CursorForPosition(const QPoint &APos) const override;
+    QRect CursorRect(const QTextCursor &C) const override;
+    QMenu *StandardContextMenu(const QPoint &AAt) override;
+    TXQZTextLineIndex::TSource LineSource() const override;
+
+private:
+    QTextEdit *Edit() const;
+};

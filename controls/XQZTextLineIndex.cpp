@@ -1,0 +1,213 @@
+#include "controls/XQZTextLineIndex.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextLine>
+
+#include <algorithm>
+#include <limits>
+
+TXQZTextLineIndex::TXQZTextLineIndex(TSourceFunc ASource, QObject *AParent)
+    : QObject(AParent), FSource(std::move(ASource))
+{
+}
+
+TXQZTextLineIndex::~TXQZTextLineIndex() = default;
+
+bool TXQZTextLineIndex::TWrapKey::operator==(const TWrapKey &A) const
+{
+    return Layout == A.Layout && Width == A.Width && Page == A.Page && WrapMode == A.WrapMode
+           && TabStop == A.TabStop && Tabs == A.Tabs && Flags == A.Flags && Alignment == A.Alignment
+           && Direction == A.Direction && Margin == A.Margin && Indent == A.Indent && Font == A.Font;
+}
+
+TXQZTextLineIndex::TWrapKey TXQZTextLineIndex::WrapKey(const TSource &ASource)
+{
+    TWrapKey key;
+    QTextDocument *doc = ASource.Document;
+    if (!doc)
+        return key;
+    key.Layout = doc->documentLayout();
+    key.Width = ASource.WrapWidth;
+    key.Page = doc->pageSize();
+    const QTextOption option = doc->defaultTextOption();
+    key.WrapMode = int(option.wrapMode());
+    key.TabStop = option.tabStopDistance();
+    key.Tabs = option.tabs();
+    key.Flags = int(option.flags());
+    key.Alignment = int(option.alignment());
+    key.Direction = int(option.textDirection());
+    key.Font = doc->defaultFont();
+    key.Margin = doc->documentMargin();
+    key.Indent = doc->indentWidth();
+    return key;
+}
+
+bool TXQZTextLineIndex::Sync()
+{
+    const TSource source = FSource();
+    TWrapKey key = WrapKey(source);
+    QTextDocument *doc = source.Document;
+    if (FValid && doc == FDocument.data() && key == FWrapKey)
+        return false;
+    FWrapKey = std::move(key);
+    if (doc != FDocument.data()) {
+        // Edits of the document shown are followed from now on.
+        disconnect(FDocumentConnection);
+        FDocumentConnection = QMetaObject::Connection();
+        if (doc)
+            FDocumentConnection = connect(doc, &QTextDocument::contentsChange, this,
+                                          [this](int APos, int, int) { DocumentEdited(APos); });
+        FDocument = doc;
+    }
+    FLines.clear();
+    FBlockFirst.assign(1, 0);
+    FEditedBlock = -1;
+    FValid = true;
+    return true;
+}
+
+void TXQZTextLineIndex::Invalidate()
+{
+    FValid = false;
+}
+
+void TXQZTextLineIndex::TextChanged()
+{
+    if (FEditedBlock >= 0) {
+        TruncateLines(FEditedBlock);
+        FEditedBlock = -1;
+    } else {
+        FValid = false;
+    }
+}
+
+void TXQZTextLineIndex::TruncateLines(int ABlock)
+{
+    ABlock = std::max(ABlock, 0);
+    if (ABlock + 1 >= int(FBlockFirst.size()))
+        return;
+    FLines.resize(std::size_t(FBlockFirst[std::size_t(ABlock)]));
+    FBlockFirst.resize(std::size_t(ABlock) + 1);
+}
+
+void TXQZTextLineIndex::DocumentEdited(int APos)
+{
+    QTextDocument *doc = FDocument.data();
+    if (!doc)
+        return;
+    const QTextBlock block = doc->findBlock(std::clamp(APos, 0, std::max(doc->characterCount() - 1, 0)));
+    int number = block.isValid() ? block.blockNumber() : 0;
+    // The cells of a table (or the blocks of any other frame) share their
+    // widths: an edit in one may re-wrap all of them, so the lines are read
+    // again from the start of the outermost frame that holds the edit.
+    QTextCursor cursor(doc);
+    cursor.setPosition(block.isValid() ? block.position() : 0);
+    QTextFrame *root = doc->rootFrame();
+    QTextFrame *frame = cursor.currentFrame();
+    if (frame && frame != root) {
+        while (frame->parentFrame() && frame->parentFrame() != root)
+            frame = frame->parentFrame();
+        number = std::min(number, doc->findBlock(frame->firstPosition()).blockNumber());
+    }
+    // The block before the change too: an edit at a paragraph's start is
+    // next to the separator that ends the paragraph before.
+    number = std::max(number - 1, 0);
+    // The lines of the changed blocks and of all after them (whose numbers
+    // and positions moved) are read again when asked for; the layout may
+    // not have taken up the change yet.
+    TruncateLines(number);
+    FEditedBlock = FEditedBlock < 0 ? number : std::min(FEditedBlock, number);
+}
+
+void TXQZTextLineIndex::ReadLines(int AToBlock, int AToLine)
+{
+    QTextDocument *doc = FDocument.data();
+    if (!doc)
+        return;
+    int number = int(FBlockFirst.size()) - 1;
+    if (number > AToBlock && int(FLines.size()) > AToLine)
+        return;
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    // A plain-text layout lays out blocks on demand (and forgets every
+    // block's lines when it re-wraps), so a block without lines is laid out
+    // here; a rich-text layout lays out lazily from the top, and its
+    // bounding rectangle of a block finishes that work up to the block
+    // (lines left over from an earlier width are not taken for current).
+    const bool onDemand = FSource().BlocksOnDemand;
+    for (QTextBlock block = doc->findBlockByNumber(number);
+         block.isValid() && (number <= AToBlock || int(FLines.size()) <= AToLine);
+         block = block.next(), ++number) {
+        if (block.isVisible()) {
+            if (!onDemand || !block.layout() || block.layout()->lineCount() == 0)
+                layout->blockBoundingRect(block);
+            const QTextLayout *blockLayout = block.layout();
+            const int count = blockLayout ? blockLayout->lineCount() : 0;
+            const int position = block.position();
+            for (int k = 0; k < count; ++k) {
+                const QTextLine line = blockLayout->lineAt(k);
+                FLines.push_back(TLine{number, k, position + line.textStart(), line.textLength()});
+            }
+        }
+        FBlockFirst.push_back(int(FLines.size()));
+    }
+}
+
+bool TXQZTextLineIndex::HasLine(int ALine)
+{
+    if (ALine < 0)
+        return false;
+    Sync();
+    ReadLines(-1, ALine);
+    return ALine < int(FLines.size());
+}
+
+int TXQZTextLineIndex::Count()
+{
+    Sync();
+    ReadLines(std::numeric_limits<int>::max() - 1, -1);
+    return int(FLines.size());
+}
+
+int TXQZTextLineIndex::BlockFirstLine(int ABlock)
+{
+    Sync();
+    ReadLines(ABlock, -1);
+    if (ABlock < 0 || ABlock + 1 >= int(FBlockFirst.size()))
+        return -1;
+    return FBlockFirst[std::size_t(ABlock)];
+}
+
+int TXQZTextLineIndex::BlockLineCount(int ABlock)
+{
+    const int first = BlockFirstLine(ABlock);
+    return first < 0 ? 0 : FBlockFirst[std::size_t(ABlock) + 1] - first;
+}
+
+int TXQZTextLineIndex::LineFromChar(int APos)
+{
+    Sync();
+    QTextDocument *doc = FDocument.data();
+    if (!doc)
+        return -1;
+    const QTextBlock block = doc->findBlock(APos);
+    if (!block.isValid())
+        return -1;
+    const int number = block.blockNumber();
+    const int first = BlockFirstLine(number);
+    if (first < 0)
+        return -1;
+    // The last line of the position's block that starts at or before the
+    // position (a hidden block has no lines).
+    const auto begin = FLines.begin() + first;
+    const auto end = FLines.begin() + FBlockFirst[std::size_t(number) + 1];
+    auto it = std::upper_bound(begin, end, APos, [](int P, const TLine &L) { return P < L.Start; });
+    if (it == begin)
+        return -1;
+    --it;
+    return int(it - FLines.begin());
+}

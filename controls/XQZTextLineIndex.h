@@ -1,0 +1,117 @@
+#pragma once
+// The displayed lines of a QTextDocument as a widget shows them: every layout
+// line of every block, numbered from the top of the document.
+//
+// Lines are read from the top as far as they are asked for and kept until an
+// edit, a layout change or another document makes them stale: an edit drops
+// only the lines from the edited block on, so typing near the top of a long
+// document never reads the rest of it.
+
+#include "framework/XQZExport.h"
+
+#include <QFont>
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QSizeF>
+#include <QTextOption>
+
+#include <functional>
+#include <vector>
+
+class QTextDocument;
+
+class XQZ_EXPORT TXQZTextLineIndex : public QObject
+{
+    Q_OBJECT
+
+public:
+    // One displayed line.
+    struct TLine
+    {
+        int Block;   // number of the block (paragraph)
+        int Index;   // line number inside the block's layout
+        int Start;   // absolute position of its first character
+        int Length;  // its characters, trailing spaces included
+    };
+
+    // What the index reads: the document shown, the width its lines wrap at
+    // (0 when they do not wrap) and whether the document's layout lays out a
+    // block only when it is asked for (the plain-text layout) or lazily from
+    // the top (the rich-text layout).
+    struct TSource
+    {
+        QTextDocument *Document = nullptr;
+        qreal WrapWidth = 0;
+        bool BlocksOnDemand = false;
+    };
+    using TSourceFunc = std::function<TSource()>;
+
+    explicit TXQZTextLineIndex(TSourceFunc ASource, QObject *AParent = nullptr);
+    ~TXQZTextLineIndex() override;
+
+    // Starts afresh when the lines are stale as a whole (another document,
+    // another wrap width, font or text option); true when it did.
+    bool Sync();
+    // Forgets every line (a change that was not seen as an edit).
+    void Invalidate();
+    // The widget reports its text changed: the layout has taken up the edits
+    // by now, so the lines read since the first of them are read again; a
+    // change that was not seen as an edit of the document forgets all.
+    void TextChanged();
+
+    // True when line ALine exists (reading as far as needed).
+    bool HasLine(int ALine);
+    // Reads the whole document; the number of lines.
+    int Count();
+    // Line ALine; HasLine(ALine) must have been true.
+    const TLine &Line(int ALine) const { return FLines[std::size_t(ALine)]; }
+    // Index of the first line of a block (-1 beyond the document), and the
+    // number of its lines (a hidden block has none).
+    int BlockFirstLine(int ABlock);
+    int BlockLineCount(int ABlock);
+    // The line that holds position APos (-1 when none).
+    int LineFromChar(int APos);
+
+private:
+    // What a document's lines are wrapped by as a whole: a layout that
+    // re-wraps every block when one of these changes does not report it as
+    // an edit of the document.
+    struct TWrapKey
+    {
+        const QObject *Layout = nullptr;
+        qreal Width = -1;
+        QSizeF Page;
+        int WrapMode = -1;
+        qreal TabStop = 0;
+        QList<QTextOption::Tab> Tabs;
+        int Flags = 0;
+        int Alignment = 0;
+        int Direction = 0;
+        QFont Font;
+        qreal Margin = 0;
+        qreal Indent = 0;
+        bool operator==(const TWrapKey &A) const;
+    };
+    static TWrapKey WrapKey(const TSource &ASource);
+
+    // Drops the lines of the blocks from ABlock on.
+    void TruncateLines(int ABlock);
+    // Reads blocks until the index holds block AToBlock and line AToLine
+    // (or the document ends).
+    void ReadLines(int AToBlock, int AToLine);
+    // The document reports an edit at APos (before its layout takes it up).
+    void DocumentEdited(int APos);
+
+    TSourceFunc FSource;
+    std::vector<TLine> FLines;
+    // Per block read, the index of its first line (one more entry than
+    // blocks read).
+    std::vector<int> FBlockFirst{0};
+    bool FValid = false;
+    QPointer<QTextDocument> FDocument;  // the document the lines were read from
+    QMetaObject::Connection FDocumentConnection;
+    TWrapKey FWrapKey;                  // what the lines were wrapped by
+    int FEditedBlock = -1;              // first block edited since the last text change (-1: none)
+};
