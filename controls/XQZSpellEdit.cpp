@@ -1,6 +1,7 @@
 #include "controls/XQZSpellEdit.h"
 
 #include "controls/XQZSpellEditKinds_p.h"
+#include "framework/XQZEventTypes.h"
 #include "framework/XQZExceptions.h"
 #include "spell/XQZSpellHooks.h"
 
@@ -39,6 +40,17 @@ void FreeEditList()
     TEditList *list = GEditList;
     GEditList = nullptr;
     delete list;
+}
+
+// Reserves the event types of the adapter's posted requests.
+void ReserveRequestTypes()
+{
+    static const bool reserved = [] {
+        XQZReserveEventType(CM_REDRAWASYNC, UNIT);
+        XQZReserveEventType(CM_CARETASYNC, UNIT);
+        return true;
+    }();
+    Q_UNUSED(reserved);
 }
 
 void WarnException(const char *AWhere, const std::exception *AError)
@@ -121,6 +133,7 @@ TXQZSpellEdit::TXQZSpellEdit(QWidget *E)
     : QObject(nullptr), FEdit(E), FEditRaw(E), FWidgetKind(TEditWidgetKind::For(E))
 {
     XQZ_ASSERT(FWidgetKind != nullptr, UNIT);
+    ReserveRequestTypes();
     FWidgetKind->Connect(this, [this] { TextChanged(); }, [this] { CheckCaretAsync(); });
     FViewport = FWidgetKind->Viewport();
     // The widget owns the link's settings object, as any control owns its own.

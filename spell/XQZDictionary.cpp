@@ -57,6 +57,19 @@ TXQZDictionary::TXQZDictionary(TXQZDictFile *ASource, const TXQZDictInfo &AInfo)
 
 TXQZDictionary::~TXQZDictionary() = default;
 
+void TXQZDictionary::Free(TXQZDictionary *D)
+{
+    if (!D)
+        return;
+    // Destruction frees the engine handle without notifying: the list that
+    // drops the dictionary tells the checker.
+    try {
+        D->DoClose();
+    } catch (...) {
+    }
+    delete D;
+}
+
 QString TXQZDictionary::LocaleDisplayName(const QString &ATag)
 {
     return KnownLocaleNames().value(ATag.toLower());
@@ -130,15 +143,7 @@ void TXQZDictionary::SetActive(bool Value)
 
 TXQZSpellDict::TXQZSpellDict(TXQZDictFile *ASource, const TXQZDictInfo &AInfo) : TXQZDictionary(ASource, AInfo) {}
 
-TXQZSpellDict::~TXQZSpellDict()
-{
-    // Destruction frees the handle without notifying: the list that drops
-    // the dictionary tells the checker.
-    try {
-        DoClose();
-    } catch (...) {
-    }
-}
+TXQZSpellDict::~TXQZSpellDict() = default;
 
 void TXQZSpellDict::ParseLocations(const QString &ALocations, QString &AAffix, QString &ADict)
 {
@@ -190,13 +195,7 @@ void TXQZSpellDict::DoClose()
 
 TXQZHyphDict::TXQZHyphDict(TXQZDictFile *ASource, const TXQZDictInfo &AInfo) : TXQZDictionary(ASource, AInfo) {}
 
-TXQZHyphDict::~TXQZHyphDict()
-{
-    try {
-        DoClose();
-    } catch (...) {
-    }
-}
+TXQZHyphDict::~TXQZHyphDict() = default;
 
 void TXQZHyphDict::DoOpen()
 {
@@ -233,7 +232,11 @@ const TXQZDictClass DICT_CLASSES[2] = {&NewSpellDict, &NewHyphDict};
 
 TXQZDictionaries::TXQZDictionaries(TXQZSpellChecker *AOwner) : FOwner(AOwner) {}
 
-TXQZDictionaries::~TXQZDictionaries() = default;
+TXQZDictionaries::~TXQZDictionaries()
+{
+    for (TXQZDictionary *d : std::as_const(FAll))
+        TXQZDictionary::Free(d);
+}
 
 void TXQZDictionaries::Add(TXQZDictionary *D)
 {
@@ -315,7 +318,7 @@ void TXQZDictionaries::RemoveOf(TXQZDictFile *F)
 {
     for (qsizetype i = FAll.size() - 1; i >= 0; --i) {
         if (FAll[i]->Source() == F)
-            delete FAll.takeAt(i);
+            TXQZDictionary::Free(FAll.takeAt(i));
     }
     Changed();
 }

@@ -48,7 +48,10 @@ class TXQZDictionary
 {
 public:
     TXQZDictionary(TXQZDictFile *ASource, const TXQZDictInfo &AInfo);
-    virtual ~TXQZDictionary(); // closes first
+    // Destroys D after handing its data back to the engine (DoClose): the
+    // one way a dictionary is destroyed, so that no kind has to remember to
+    // close in its own destructor (where the base could no longer reach it).
+    static void Free(TXQZDictionary *D);
     TXQZDictionary(const TXQZDictionary &) = delete;
     TXQZDictionary &operator=(const TXQZDictionary &) = delete;
 
@@ -81,6 +84,8 @@ protected:
     // Load the data from the package and create the engine handle; free it.
     virtual void DoOpen() = 0;
     virtual void DoClose() = 0;
+    // Only Free destroys a dictionary.
+    virtual ~TXQZDictionary();
     // The whole entry of the source package (raises when it is missing).
     QByteArray ReadEntry(const QString &AEntry) const;
 
@@ -101,12 +106,12 @@ class TXQZSpellDict : public TXQZDictionary
 {
 public:
     TXQZSpellDict(TXQZDictFile *ASource, const TXQZDictInfo &AInfo);
-    ~TXQZSpellDict() override;
 
     // The affix and word-list entry names of a location value.
     static void ParseLocations(const QString &ALocations, QString &AAffix, QString &ADict);
 
 protected:
+    ~TXQZSpellDict() override;
     void DoOpen() override;
     void DoClose() override;
 
@@ -120,9 +125,9 @@ class TXQZHyphDict : public TXQZDictionary
 {
 public:
     TXQZHyphDict(TXQZDictFile *ASource, const TXQZDictInfo &AInfo);
-    ~TXQZHyphDict() override;
 
 protected:
+    ~TXQZHyphDict() override;
     void DoOpen() override;
     void DoClose() override;
 

@@ -1,5 +1,6 @@
 #include "spell/XQZSpellLink.h"
 
+#include "framework/XQZEventTypes.h"
 #include "framework/XQZExceptions.h"
 #include "spell/XQZLinkData_p.h"
 #include "spell/XQZSpellObject.h"
@@ -33,6 +34,13 @@ void TXQZGetSpellLinkEvent::SetLink(TXQZSpellLink *ALink)
 namespace {
 
 const char *const UNIT = "XQZSpellBase";
+
+// Reserves the query's event type, so that no other registration takes it.
+void ReserveQueryType()
+{
+    static const QEvent::Type reserved = XQZReserveEventType(CM_XQZGETSPELLLINK, UNIT);
+    Q_UNUSED(reserved);
+}
 
 } // namespace
 
@@ -69,9 +77,7 @@ TXQZSpellLink::~TXQZSpellLink()
 
 TXQZSpellLink *TXQZSpellLink::GetFrom(QObject *C, TXQZSpellBase *ASpellChecker)
 {
-    // Reserve the query's event type, so that no other registration takes it.
-    static const int reserved = QEvent::registerEventType(CM_XQZGETSPELLLINK);
-    Q_UNUSED(reserved);
+    ReserveQueryType();
     if (!C)
         return nullptr;
     TXQZGetSpellLinkEvent query;

@@ -174,12 +174,6 @@ QString MessageOf(const std::exception &E)
     return QString::fromUtf8(E.what());
 }
 
-// The key of a dictionary in configurations: package identifier, "::", name.
-QString FullId(const TXQZDictionary *ADict)
-{
-    return ADict->Source()->FileId() + QStringLiteral("::") + ADict->Name();
-}
-
 // Reads UTF-8 text in blocks of whole lines, so that large inputs are never
 // held twice in memory. Bytes that are not UTF-8 are refused, naming the
 // first line that holds them; a byte-order mark at the start is skipped.
@@ -319,7 +313,7 @@ void TTool::Configure()
         for (const QString &id : FOptions.Dicts) {
             bool known = false;
             for (TXQZDictionary *d : FChecker.Dictionaries())
-                known = known || FullId(d) == id;
+                known = known || d->FullId() == id;
             if (!known)
                 Fail(QStringLiteral("\"%1\"").arg(id),
                      QStringLiteral("no such dictionary in the open packages (see the list command)"));
@@ -327,10 +321,10 @@ void TTool::Configure()
         // Exactly the named ones: switched off first, so that a dictionary
         // that fails to load is reported with nothing else changed after it.
         for (TXQZDictionary *d : FChecker.Dictionaries())
-            if (!FOptions.Dicts.contains(FullId(d)))
+            if (!FOptions.Dicts.contains(d->FullId()))
                 d->SetActive(false);
         for (TXQZDictionary *d : FChecker.Dictionaries())
-            if (FOptions.Dicts.contains(FullId(d)))
+            if (FOptions.Dicts.contains(d->FullId()))
                 Activate(d);
         return;
     }
@@ -344,7 +338,7 @@ void TTool::Activate(TXQZDictionary *ADict)
     try {
         ADict->SetActive(true);
     } catch (const std::exception &e) {
-        Fail(QStringLiteral("\"%1\"").arg(FullId(ADict)), MessageOf(e));
+        Fail(QStringLiteral("\"%1\"").arg(ADict->FullId()), MessageOf(e));
     }
 }
 
@@ -368,7 +362,7 @@ int TTool::List()
         for (const TXQZDictLocale &l : d->Locales())
             names.append(l.DisplayName.isEmpty() ? l.Tag : l.DisplayName);
         FOut.Line(QStringLiteral("%1\t%2\t%3\t%4")
-                      .arg(FullId(d), d->Kind() == dkSpell ? QStringLiteral("spell") : QStringLiteral("hyph"),
+                      .arg(d->FullId(), d->Kind() == dkSpell ? QStringLiteral("spell") : QStringLiteral("hyph"),
                            d->Active() ? QStringLiteral("1") : QStringLiteral("0"),
                            names.join(QStringLiteral(", "))));
     }

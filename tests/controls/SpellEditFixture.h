@@ -6,6 +6,7 @@
 
 #include "spell/FakeSpellParties.h"
 
+#include "PixelRuns.h"
 #include "controls/XQZSpellEdit.h"
 #include "spell/XQZSpellUtils.h"
 
@@ -148,11 +149,6 @@ inline QImage Render(QWidget *E)
 {
     QCoreApplication::processEvents();
     return E->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-inline bool IsRed(QRgb APixel)
-{
-    return qRed(APixel) > 200 && qGreen(APixel) < 90 && qBlue(APixel) < 90;
 }
 
 // Columns holding red pixels in the rows [ATop, ABottom).

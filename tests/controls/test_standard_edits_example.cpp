@@ -104,6 +104,22 @@ TEST(StandardEditsExample, ScreenshotMarksEveryMisspelledWordAndNothingElse)
     const QList<Line> lines = ReadLines(words);
     ASSERT_EQ(lines.size(), 5); // one line in the line edit, four in the memo
 
+    // The words the example shows, and which of them are wrong, are known
+    // here: the program's own verdicts are only taken once they agree.
+    QStringList shown;
+    QStringList wrong;
+    for (const Line &line : lines)
+        for (const Word &word : line.Words) {
+            shown.append(word.Text);
+            if (word.Misspelled)
+                wrong.append(word.Text);
+        }
+    EXPECT_EQ(shown.join(QLatin1Char(' ')),
+              QStringLiteral("Ths line has a smple mistake The quick brown fox jumpd over the lazy dog Live "
+                             "speling marks every wrong word at once This third line is spelled correctly "
+                             "Anothr line with two erors in it"));
+    EXPECT_EQ(wrong, (QStringList{"Ths", "smple", "jumpd", "speling", "Anothr", "erors"}));
+
     struct Marked { int X1, X2, Y1, Y2; };
     QList<Marked> marked;
     int misspelled = 0;
