@@ -16,7 +16,9 @@ function(xqz_layer name)
   endforeach()
   list(TRANSFORM L_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
   add_library(${name} OBJECT ${L_SOURCES})
-  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  # Hidden visibility: only what is marked XQZ_EXPORT leaves the libraries.
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON
+                        CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   # PRIVATE: a layer's include root is its own, never handed to the layers
   # above; users of the assembled libraries get the source root from them.
   target_include_directories(${name} PRIVATE ${root})

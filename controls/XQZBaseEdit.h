@@ -21,6 +21,7 @@
 // descendant's destructor calls FinalizeEdit first, which frees the link
 // while the layout still exists; no update cycle runs after that.
 
+#include "framework/XQZExport.h"
 #include "framework/XQZCaret.h"
 #include "framework/XQZDynLIFOBuffer.h"
 #include "framework/XQZEditMode.h"
@@ -63,17 +64,17 @@ using TXQZEditChanges = TXQZSet<TXQZEditChange>;
 extern const std::array<TXQZEditChanges, 9> NORMALIZE_CHANGES;
 
 // AChanges with every implied flag added, repeatedly, until nothing is added.
-TXQZEditChanges NormalizeEditChanges(TXQZEditChanges AChanges);
+XQZ_EXPORT TXQZEditChanges NormalizeEditChanges(TXQZEditChanges AChanges);
 
 // The update pending since the last update cycle.
-struct TXQZEditUpdateState
+struct XQZ_EXPORT TXQZEditUpdateState
 {
     TXQZEditChanges Changes;
     int TextChangedAt = 0;  // smallest position passed with euTextChanged in this batch
 };
 
 // One undo or redo step, as the edit was actually carried out.
-struct TXQZUndoRecord
+struct XQZ_EXPORT TXQZUndoRecord
 {
     QString newText;    // the text the step inserted
     QString oldText;    // the text the step removed
@@ -110,7 +111,7 @@ using TXQZValidationErrorEvent = std::function<void(QObject *Sender, int ErrorLe
 
 // ---------------------------------------------------------------------------
 
-class TXQZBaseEdit : public QWidget, public IXQZValidatedControl
+class XQZ_EXPORT TXQZBaseEdit : public QWidget, public IXQZValidatedControl
 {
     Q_OBJECT
 
@@ -354,7 +355,7 @@ protected:
 
 private:
     // What the last SetSelText did, for Replace and Cut.
-    struct TAppliedEdit
+    struct XQZ_EXPORT TAppliedEdit
     {
         bool Applied = false;
         int Start = 0;

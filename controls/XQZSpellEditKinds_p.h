@@ -5,6 +5,7 @@
 // lines read through a TXQZTextLineIndex). The adapter itself never asks
 // which kind it serves.
 
+#include "framework/XQZExport.h"
 #include "controls/XQZSpellEdit.h"
 #include "controls/XQZTextLineIndex.h"
 
@@ -25,7 +26,7 @@ class QPlainTextEdit;
 class QTextDocument;
 class QTextEdit;
 
-class TEditWidgetKind
+class XQZ_EXPORT TEditWidgetKind
 {
 public:
     // The strategy for E, or nullptr when E is no standard edit widget.
@@ -94,7 +95,7 @@ private:
 };
 
 // QLineEdit: the single fragment 0, laid out as the widget lays it out.
-class TLineEditKind final : public TEditWidgetKind
+class XQZ_EXPORT TLineEditKind final : public TEditWidgetKind
 {
 public:
     explicit TLineEditKind(QLineEdit *E);
@@ -137,7 +138,7 @@ private:
 };
 
 // The document editors: every displayed line of every block is a fragment.
-class TDocumentEditKind : public TEditWidgetKind
+class XQZ_EXPORT TDocumentEditKind : public TEditWidgetKind
 {
 public:
     TXQZSpellEdit::TEditKind Kind() const override = 0;
@@ -185,7 +186,7 @@ private:
     TXQZTextLineIndex FLines;
 };
 
-class TPlainTextEditKind final : public TDocumentEditKind
+class XQZ_EXPORT TPlainTextEditKind final : public TDocumentEditKind
 {
 public:
     explicit TPlainTextEditKind(QPlainTextEdit *E);
@@ -209,7 +210,7 @@ private:
     QPlainTextEdit *Edit() const;
 };
 
-class TTextEditKind final : public TDocumentEditKind
+class XQZ_EXPORT TTextEditKind final : public TDocumentEditKind
 {
 public:
     explicit TTextEditKind(QTextEdit *E);

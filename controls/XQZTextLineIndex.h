@@ -28,7 +28,7 @@ class XQZ_EXPORT TXQZTextLineIndex : public QObject
 
 public:
     // One displayed line.
-    struct TLine
+    struct XQZ_EXPORT TLine
     {
         int Block;   // number of the block (paragraph)
         int Index;   // line number inside the block's layout
@@ -40,7 +40,7 @@ public:
     // (0 when they do not wrap) and whether the document's layout lays out a
     // block only when it is asked for (the plain-text layout) or lazily from
     // the top (the rich-text layout).
-    struct TSource
+    struct XQZ_EXPORT TSource
     {
         QTextDocument *Document = nullptr;
         qreal WrapWidth = 0;
@@ -78,7 +78,7 @@ private:
     // What a document's lines are wrapped by as a whole: a layout that
     // re-wraps every block when one of these changes does not report it as
     // an edit of the document.
-    struct TWrapKey
+    struct XQZ_EXPORT TWrapKey
     {
         const QObject *Layout = nullptr;
         qreal Width = -1;

@@ -4,6 +4,7 @@
 // control) into one OnChange or OnFinished of the dialog, and the connection
 // of the listed controls' spell links to it. Used by TXQZSpellScanDialog only.
 
+#include "framework/XQZExport.h"
 #include <QHash>
 #include <QPointer>
 
@@ -13,7 +14,7 @@ class QWidget;
 class TXQZSpellLink;
 class TXQZSpellScanDialog;
 
-class TAsyncNotifier
+class XQZ_EXPORT TAsyncNotifier
 {
 public:
     // Creates the idle timer.

@@ -17,6 +17,7 @@
 // "AddButton", "RemoveButton", "CloseButton", "ClientPanel", "FilesPanel",
 // "ButtonsPanel"; the form itself is "XQZSpellConfigForm".
 
+#include "framework/XQZExport.h"
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -34,7 +35,7 @@ class TXQZSpellChecker;
 class TXQZSpellConfigDialog;
 struct TXQZOpenFileOptions;
 
-class TXQZSpellConfigForm : public QDialog
+class XQZ_EXPORT TXQZSpellConfigForm : public QDialog
 {
     Q_OBJECT
 
@@ -82,7 +83,7 @@ public:
 private:
     // What a change of the model is measured by: the files with their open
     // state and the switched-on dictionaries.
-    struct TModelState
+    struct XQZ_EXPORT TModelState
     {
         QStringList Files;
         QList<bool> Open;

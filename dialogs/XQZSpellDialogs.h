@@ -10,6 +10,7 @@
 // dialog's SpellChecker becomes nullptr (and a running full spell check is
 // cancelled).
 
+#include "framework/XQZExport.h"
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
@@ -22,7 +23,7 @@ class TXQZDictionary;
 class TXQZSpellChecker;
 class TXQZSpellConfigForm;
 
-class TXQZSpellDialog : public QObject
+class XQZ_EXPORT TXQZSpellDialog : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString About READ About WRITE SetAbout)
@@ -68,7 +69,7 @@ using TXQZDictActionEvent = std::function<void(QObject *Sender, TXQZDictionary *
 // (TXQZSpellConfigForm) modally over the checker's model and answers whether
 // anything was changed. Every change goes straight to the checker; the dialog
 // neither loads nor saves a configuration.
-class TXQZSpellConfigDialog : public TXQZSpellDialog
+class XQZ_EXPORT TXQZSpellConfigDialog : public TXQZSpellDialog
 {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)

@@ -22,6 +22,7 @@
 // passed over; a control destroyed during a walk leaves the list silently.
 // Each link serves one walk at a time.
 
+#include "framework/XQZExport.h"
 #include "dialogs/XQZSpellDialogs.h"
 #include "framework/XQZObject.h"
 
@@ -59,7 +60,7 @@ using TXQZSpellShowControl = std::function<void(QObject *Sender, QWidget *C, boo
 using TXQZSpellOnSuggest = std::function<void(QObject *Sender, const QString &AWord, QStringList &ASuggestions)>;
 using TXQZSpellOnFinished = std::function<void(QObject *Sender, bool ACanceled)>;
 
-class TXQZSpellScanDialog : public TXQZSpellDialog
+class XQZ_EXPORT TXQZSpellScanDialog : public TXQZSpellDialog
 {
     Q_OBJECT
     Q_PROPERTY(int Delay READ Delay WRITE SetDelay)
@@ -135,7 +136,7 @@ private:
     friend class TAsyncNotifier;
 
     // The error the dialog reported last: what the panel shows.
-    struct TReportedError
+    struct XQZ_EXPORT TReportedError
     {
         QPointer<QWidget> Control;
         int FragmentId = -1;

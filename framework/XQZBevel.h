@@ -3,6 +3,7 @@
 // is the style's line-edit panel, so that the control looks like the
 // platform's own edit controls.
 
+#include "framework/XQZExport.h"
 #include "framework/XQZRect.h"
 
 class QPainter;
@@ -15,7 +16,7 @@ enum TXQZBevelMode
     bmWindows  // the style's line-edit panel
 };
 
-class TXQZBevel
+class XQZ_EXPORT TXQZBevel
 {
 public:
     TXQZBevel();

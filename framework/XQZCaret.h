@@ -3,6 +3,7 @@
 // (Paint); the caret blinks with a timer of its own and asks the control to
 // repaint only the caret's rectangle at each phase change.
 
+#include "framework/XQZExport.h"
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
@@ -30,7 +31,7 @@ enum TXQZCaretBitmap
     cbStretch   // stretched to Width x Height
 };
 
-class TXQZCaret
+class XQZ_EXPORT TXQZCaret
 {
 public:
     // AOwner is the control that shows the caret; it is not owned.

@@ -3,6 +3,7 @@
 // control of the process, and the modifier keys of the last key or mouse
 // event. It lives in the framework's application object.
 
+#include "framework/XQZExport.h"
 #include "framework/XQZSet.h"
 
 #include <Qt>
@@ -21,7 +22,7 @@ enum TXQZEditMode
 };
 using TXQZEditModes = TXQZSet<TXQZEditMode>;
 
-class TXQZApplication
+class XQZ_EXPORT TXQZApplication
 {
 public:
     TXQZApplication();
@@ -45,4 +46,4 @@ private:
 };
 
 // The framework's application object of this process.
-TXQZApplication &XQZApplication();
+XQZ_EXPORT TXQZApplication &XQZApplication();

@@ -2,11 +2,12 @@
 // Exceptions of the component set. Every failure is an exception carrying a
 // human-readable message; named classes let callers tell kinds apart.
 
+#include "framework/XQZExport.h"
 #include <QString>
 #include <QByteArray>
 #include <exception>
 
-class Exception : public std::exception
+class XQZ_EXPORT Exception : public std::exception
 {
 public:
     explicit Exception(const QString &AMessage);
@@ -22,7 +23,7 @@ private:
 
 // A violated internal assumption (a malformed package, a control inserted
 // twice). The message names the unit and the line: "Assertion failure (UNIT, line N)".
-class EAssertionFailed : public Exception
+class XQZ_EXPORT EAssertionFailed : public Exception
 {
 public:
     EAssertionFailed(const char *AUnit, int ALine);

@@ -9,6 +9,7 @@
 // line ends, skips a leading byte-order mark, empty lines and lines starting
 // with ';', and compares section names and keys without regard to letter case.
 
+#include "framework/XQZExport.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,17 +19,17 @@ class QIODevice;
 
 // Keys of stored entries are often arbitrary texts (file names, identifiers);
 // they are kept in double quotes with inner double quotes doubled.
-QString XQZQuoteIniKey(const QString &AText);
+XQZ_EXPORT QString XQZQuoteIniKey(const QString &AText);
 // Reverses XQZQuoteIniKey: a key starting with a double quote gives the text
 // up to its matching closing quote with doubled quotes made single; any other
 // key (also one whose closing quote is missing) is returned unchanged.
-QString XQZUnquoteIniKey(const QString &AKey);
+XQZ_EXPORT QString XQZUnquoteIniKey(const QString &AKey);
 
 // Integer value of an entry's text: decimal with an optional sign, or
 // hexadecimal written "0x1F" or "$1F"; anything else gives ADefault.
-int XQZIniStrToInt(const QString &AText, int ADefault);
+XQZ_EXPORT int XQZIniStrToInt(const QString &AText, int ADefault);
 
-class TXQZCustomIniFile
+class XQZ_EXPORT TXQZCustomIniFile
 {
 public:
     virtual ~TXQZCustomIniFile();
@@ -57,7 +58,7 @@ public:
     virtual void UpdateFile();
 };
 
-class TXQZMemIniFile : public TXQZCustomIniFile
+class XQZ_EXPORT TXQZMemIniFile : public TXQZCustomIniFile
 {
 public:
     TXQZMemIniFile();
@@ -90,12 +91,12 @@ public:
     void SaveToDevice(QIODevice &ADevice) const;
 
 private:
-    struct TEntry
+    struct XQZ_EXPORT TEntry
     {
         QString Key;
         QString Value;
     };
-    struct TSection
+    struct XQZ_EXPORT TSection
     {
         QString Name;
         QVector<TEntry> Entries;

@@ -9,6 +9,7 @@
 // TXQZKeyIniFile presents one key of a store as an INI store: each section is a
 // subkey, each entry a string value.
 
+#include "framework/XQZExport.h"
 #include "framework/XQZIniStore.h"
 
 #include <QString>
@@ -19,7 +20,7 @@
 
 class QSettings;
 
-class TXQZKeyStore
+class XQZ_EXPORT TXQZKeyStore
 {
 public:
     virtual ~TXQZKeyStore();
@@ -41,7 +42,7 @@ public:
     virtual void Flush() = 0;
 };
 
-class TXQZSettingsKeyStore : public TXQZKeyStore
+class XQZ_EXPORT TXQZSettingsKeyStore : public TXQZKeyStore
 {
 public:
     // A store kept in the INI file AFileName (created when first written).
@@ -77,7 +78,7 @@ private:
 
 // One key of a key store as an INI store. Entries written go to the store at
 // once; UpdateFile flushes the store.
-class TXQZKeyIniFile : public TXQZCustomIniFile
+class XQZ_EXPORT TXQZKeyIniFile : public TXQZCustomIniFile
 {
 public:
     TXQZKeyIniFile(TXQZKeyStore &AStore, const QString &AKey);

@@ -4,6 +4,7 @@
 // control or another settings object), reports every change through OnChange
 // and can hold its notifications back while several values are set.
 
+#include "framework/XQZExport.h"
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -11,7 +12,7 @@
 // A notification handler: called with the object that reports the event.
 using TNotifyEvent = std::function<void(QObject *Sender)>;
 
-class TXQZObject : public QObject
+class XQZ_EXPORT TXQZObject : public QObject
 {
     Q_OBJECT
 

@@ -2,9 +2,10 @@
 // A rectangle with exclusive right and bottom edges. Qt's QRect::right() is
 // inclusive, so conversion happens only at the Qt boundary.
 
+#include "framework/XQZExport.h"
 #include <QRect>
 
-struct TRect
+struct XQZ_EXPORT TRect
 {
     int Left = 0;
     int Top = 0;

@@ -4,6 +4,7 @@
 // measured is what is drawn. Extents are whole pixels and never decrease, so
 // that hit-testing and caret placement can search them.
 
+#include "framework/XQZExport.h"
 #include <QFont>
 #include <QString>
 
@@ -11,7 +12,7 @@
 
 class QPainter;
 
-class TXQZRowMeasure
+class XQZ_EXPORT TXQZRowMeasure
 {
 public:
     explicit TXQZRowMeasure(const QFont &AFont = QFont());

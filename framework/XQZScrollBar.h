@@ -2,9 +2,10 @@
 // A scroll bar of an edit control: a child QScrollBar of fixed thickness that
 // never takes the focus, so that the keyboard stays with the text.
 
+#include "framework/XQZExport.h"
 #include <QScrollBar>
 
-class TXQZScrollBar : public QScrollBar
+class XQZ_EXPORT TXQZScrollBar : public QScrollBar
 {
     Q_OBJECT
 

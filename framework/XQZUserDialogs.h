@@ -26,6 +26,7 @@
 //
 //     try { ... } catch (...) { TXQZUserDialogs::HandleException(this); }
 
+#include "framework/XQZExport.h"
 #include "framework/XQZSet.h"
 
 #include <QString>
@@ -46,7 +47,7 @@ enum TXQZDialogButton
 using TXQZDialogButtons = TXQZSet<TXQZDialogButton>;
 
 // What the file-open dialog is asked to show.
-struct TXQZOpenFileOptions
+struct XQZ_EXPORT TXQZOpenFileOptions
 {
     // Window title; empty keeps the dialog's own.
     QString Title;
@@ -63,7 +64,7 @@ struct TXQZOpenFileOptions
     QString FileName;
 };
 
-class TXQZUserDialogs
+class XQZ_EXPORT TXQZUserDialogs
 {
 public:
     TXQZUserDialogs();
@@ -108,7 +109,7 @@ private:
 // The dialogs of Qt: QMessageBox and the non-native QFileDialog. The dialogs
 // carry object names for scripts: "ConfirmDialog", "InformationDialog",
 // "ErrorDialog" and "OpenDialog".
-class TXQZStandardUserDialogs : public TXQZUserDialogs
+class XQZ_EXPORT TXQZStandardUserDialogs : public TXQZUserDialogs
 {
 public:
     TXQZDialogButton Ask(QWidget *AParent, const QString &ACaption, const QString &AText,
@@ -125,7 +126,7 @@ public:
 
 // Makes ADialogs the current object until the scope ends; then the object
 // current before is restored. ADialogs must outlive the scope.
-class TXQZUserDialogsScope
+class XQZ_EXPORT TXQZUserDialogsScope
 {
 public:
     explicit TXQZUserDialogsScope(TXQZUserDialogs *ADialogs);

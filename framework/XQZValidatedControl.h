@@ -1,9 +1,10 @@
 #pragma once
 // What a validator asks of the control it validates.
 
+#include "framework/XQZExport.h"
 #include <QString>
 
-class IXQZValidatedControl
+class XQZ_EXPORT IXQZValidatedControl
 {
 public:
     virtual ~IXQZValidatedControl() = default;

@@ -2,11 +2,12 @@
 // A validator component: checks the value of the controls it is assigned to
 // and tells each its verdict. Controls refer to it without owning it.
 
+#include "framework/XQZExport.h"
 #include "framework/XQZValidatedControl.h"
 
 #include <QObject>
 
-class TXQZValidationEntity : public QObject
+class XQZ_EXPORT TXQZValidationEntity : public QObject
 {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 // The dictionary package files of a spell checker: TXQZDictFile and the
 // checker's collection TXQZDictFiles.
 
+#include "framework/XQZExport.h"
 #include "framework/XQZExceptions.h"
 #include "spell/XQZDictionary.h"
 #include "spell/XQZOxtReader.h"
@@ -19,7 +20,7 @@ class TXQZDictFiles;
 
 // A package file that cannot be opened (missing, unreadable). The message
 // names the file.
-class EXQZDictFile : public Exception
+class XQZ_EXPORT EXQZDictFile : public Exception
 {
 public:
     using Exception::Exception;
@@ -31,7 +32,7 @@ public:
 // One package file of the checker's Files collection. Active exactly while it
 // is open: then it holds the package stream, the ZIP archive over it, the
 // package description, and its dictionaries are in the checker's list.
-class TXQZDictFile : public QObject
+class XQZ_EXPORT TXQZDictFile : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)
@@ -92,7 +93,7 @@ private:
 
 // The checker's published Files: an owned collection of package files.
 // Removing or clearing items destroys them; destroying an item closes it.
-class TXQZDictFiles : public QObject
+class XQZ_EXPORT TXQZDictFiles : public QObject
 {
     Q_OBJECT
 

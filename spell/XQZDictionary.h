@@ -2,6 +2,7 @@
 // The dictionaries of a spell checker: TXQZDictionary with its kinds
 // TXQZSpellDict and TXQZHyphDict, and the checker's list TXQZDictionaries.
 
+#include "framework/XQZExport.h"
 #include "framework/XQZExceptions.h"
 #include "spell/XQZOxtReader.h"
 #include "spell/XQZSpellTypes.h"
@@ -35,7 +36,7 @@ using TXQZOnCompareDicts = std::function<void(QObject *Sender, TXQZDictionary *L
 
 // A locale a dictionary serves: the tag as the package writes it (en-US) and
 // the platform's name of that locale, empty when the platform does not know it.
-struct TXQZDictLocale
+struct XQZ_EXPORT TXQZDictLocale
 {
     QString Tag;
     QString DisplayName;
@@ -44,7 +45,7 @@ struct TXQZDictLocale
 // One dictionary of an open package file. Created closed; Open switches it on
 // and loads its data into the engine (except in design mode), Close switches
 // it off. It is destroyed when its file closes.
-class TXQZDictionary
+class XQZ_EXPORT TXQZDictionary
 {
 public:
     TXQZDictionary(TXQZDictFile *ASource, const TXQZDictInfo &AInfo);
@@ -102,7 +103,7 @@ protected:
 
 // A Hunspell dictionary: an affix file and a word list, located by two entry
 // names separated by a space.
-class TXQZSpellDict : public TXQZDictionary
+class XQZ_EXPORT TXQZSpellDict : public TXQZDictionary
 {
 public:
     TXQZSpellDict(TXQZDictFile *ASource, const TXQZDictInfo &AInfo);
@@ -121,7 +122,7 @@ private:
 };
 
 // A hyphenation pattern file.
-class TXQZHyphDict : public TXQZDictionary
+class XQZ_EXPORT TXQZHyphDict : public TXQZDictionary
 {
 public:
     TXQZHyphDict(TXQZDictFile *ASource, const TXQZDictInfo &AInfo);
@@ -142,7 +143,7 @@ extern const TXQZDictClass DICT_CLASSES[2];
 // The checker's list of all dictionaries of all open files, sorted by the
 // checker's CompareDics, and the arrays of loaded dictionaries derived from
 // it. The list does not own the dictionaries; their files do.
-class TXQZDictionaries
+class XQZ_EXPORT TXQZDictionaries
 {
 public:
     explicit TXQZDictionaries(TXQZSpellChecker *AOwner);

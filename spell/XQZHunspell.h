@@ -32,6 +32,7 @@
 // stay valid only until the next call on the same handle; the wrappers below
 // copy every string at once and free nothing.
 
+#include "framework/XQZExport.h"
 #include "framework/XQZExceptions.h"
 
 #define HUNSPELL_BRIDGE_TYPES_ONLY
@@ -44,13 +45,13 @@
 #include <memory>
 
 // Raised when the Hunspell library is unavailable.
-class EXQZNHunspell : public Exception
+class XQZ_EXPORT EXQZNHunspell : public Exception
 {
 public:
     explicit EXQZNHunspell(const QString &AMessage = QStringLiteral("Hunspell dll not found"));
 };
 
-class TXQZNHunspell
+class XQZ_EXPORT TXQZNHunspell
 {
 public:
     // The library's file name.

@@ -2,6 +2,7 @@
 // The link's fragment error cache and its adapters. Private to the spell
 // link; diagnostics and tests include it to look inside.
 
+#include "framework/XQZExport.h"
 #include "spell/XQZSpellHost.h"
 #include "spell/XQZSpellTypes.h"
 
@@ -12,7 +13,7 @@ class TXQZSpellLink;
 
 
 // The areas of one display unit to be drawn, without the hidden caret error.
-class TSpellAreasImpl final : public TXQZSpellAreas
+class XQZ_EXPORT TSpellAreasImpl final : public TXQZSpellAreas
 {
 public:
     void Reset(PSpellError AErrors, int ATag, PSpellError ACaret);
@@ -29,7 +30,7 @@ private:
 // The link's fragment error cache and its adapters. Used by the link only;
 // declared here so that diagnostics and tests can look inside.
 
-class TLinkData
+class XQZ_EXPORT TLinkData
 {
 public:
     static constexpr int MAX_SIZE = 100;
@@ -92,7 +93,7 @@ private:
 };
 
 // Builds a fragment's error list while it is scanned.
-class TErrorAdderImpl final : public TXQZErrorAdder
+class XQZ_EXPORT TErrorAdderImpl final : public TXQZErrorAdder
 {
 public:
     void Reset(TLinkData *AData, int AFragmentId);
@@ -109,7 +110,7 @@ private:
 };
 
 // Walks a fragment's errors for the host's layout and hangs areas on them.
-class TSpellErrorsImpl final : public TXQZAreaAdder
+class XQZ_EXPORT TSpellErrorsImpl final : public TXQZAreaAdder
 {
 public:
     void Reset(TLinkData *AData, PSpellError AErrors, int ATag);

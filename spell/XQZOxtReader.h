@@ -8,6 +8,7 @@
 // files); TXQZOxtReader reads the three XML documents of an open archive and
 // describes the package and its spelling and hyphenation dictionaries.
 
+#include "framework/XQZExport.h"
 #include "framework/XQZExceptions.h"
 #include "spell/XQZSpellTypes.h"
 
@@ -25,14 +26,14 @@ struct zip;
 
 // A package whose archive structure is damaged, or an entry that is missing
 // or cannot be read. The message names the package and the entry.
-class EXQZZipArchive : public Exception
+class XQZ_EXPORT EXQZZipArchive : public Exception
 {
 public:
     using Exception::Exception;
 };
 
 // A package whose XML documents are malformed.
-class EXQZOxtReader : public Exception
+class XQZ_EXPORT EXQZOxtReader : public Exception
 {
 public:
     using Exception::Exception;
@@ -41,7 +42,7 @@ public:
 // A ZIP archive opened for reading over a stream. The stream is not owned; it
 // must stay open and alive until the archive is destroyed. Entry names are
 // found without regard to letter case.
-class TXQZZipArchive
+class XQZ_EXPORT TXQZZipArchive
 {
 public:
     // Largest uncompressed entry that is read; a package declaring more is
@@ -78,7 +79,7 @@ private:
 };
 
 // One spelling or hyphenation dictionary as the package describes it.
-struct TXQZDictInfo
+struct XQZ_EXPORT TXQZDictInfo
 {
     TXQZDictKind Kind = dkSpell;
     QString Name;       // name of the dictionary's configuration node
@@ -87,14 +88,14 @@ struct TXQZDictInfo
 };
 
 // One name of the package in one language.
-struct TXQZDisplayName
+struct XQZ_EXPORT TXQZDisplayName
 {
     QString LangTag;
     QString DisplayName;
 };
 using PXQZDisplayName = TXQZDisplayName *;
 
-class TXQZOxtReader
+class XQZ_EXPORT TXQZOxtReader
 {
 public:
     // Largest XML document read; the documents of a package are small.

@@ -2,6 +2,7 @@
 // The spell checker component: asks every switched-on dictionary and merges
 // the answers, serves the attached spell links, and keeps its configuration.
 
+#include "framework/XQZExport.h"
 #include "framework/XQZColor.h"
 #include "framework/XQZExceptions.h"
 #include "spell/XQZDictFile.h"
@@ -22,7 +23,7 @@ class TXQZCustomIniFile;
 class TXQZNHunspell;
 
 // Failures of the spell checker component.
-class EXQZSpellChecker : public Exception
+class XQZ_EXPORT EXQZSpellChecker : public Exception
 {
 public:
     using Exception::Exception;
@@ -36,7 +37,7 @@ public:
 // latest correct word is asked first next time. Merged results (Suggest,
 // Analyze, Stem, Hyphenate) ask the loaded dictionaries of the kind in list
 // order and keep the first occurrence of each string.
-class TXQZSpellChecker : public TXQZSpellBase
+class XQZ_EXPORT TXQZSpellChecker : public TXQZSpellBase
 {
     Q_OBJECT
     Q_PROPERTY(QString About READ About WRITE SetAbout)

@@ -2,6 +2,7 @@
 // The spell checker side of the spelling contract: what a link asks of the
 // checker it is attached to, and the list of attached links.
 
+#include "framework/XQZExport.h"
 #include "framework/XQZRect.h"
 #include "spell/XQZSpellHost.h"
 
@@ -13,7 +14,7 @@
 class QPainter;
 
 
-class TXQZSpellBase : public QObject
+class XQZ_EXPORT TXQZSpellBase : public QObject
 {
     Q_OBJECT
 

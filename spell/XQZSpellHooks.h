@@ -13,6 +13,7 @@
 // and never change afterwards; a program that links only the engine has no
 // adapters and draws no marks.
 
+#include "framework/XQZExport.h"
 #include "framework/XQZColor.h"
 #include "framework/XQZRect.h"
 
@@ -20,7 +21,7 @@ class QObject;
 class QPainter;
 class TXQZSpellLink;
 
-struct TXQZSpellHooks
+struct XQZ_EXPORT TXQZSpellHooks
 {
     // Gives control C a spell link when C is a widget kind the adapter
     // serves; returns that link, or nullptr when C is not of those kinds.
@@ -33,4 +34,4 @@ struct TXQZSpellHooks
 };
 
 // The hooks in force.
-TXQZSpellHooks &XQZSpellHooks();
+XQZ_EXPORT TXQZSpellHooks &XQZSpellHooks();

@@ -2,6 +2,7 @@
 // The contracts between a text host, its spell link and the checker: the
 // iterators and sinks that carry errors and areas, and the host itself.
 
+#include "framework/XQZExport.h"
 #include "spell/XQZSpellTypes.h"
 
 #include <QChar>
@@ -13,7 +14,7 @@ class TXQZSpellLink;
 // Iterators and sinks carrying errors and areas between the parties
 
 // Receives the misspelled words of the fragment being scanned, ascending.
-class TXQZErrorAdder
+class XQZ_EXPORT TXQZErrorAdder
 {
 public:
     virtual ~TXQZErrorAdder();
@@ -22,7 +23,7 @@ public:
 };
 
 // Yields the errors of one fragment, one per call, ascending.
-class TXQZSpellErrors
+class XQZ_EXPORT TXQZSpellErrors
 {
 public:
     virtual ~TXQZSpellErrors();
@@ -31,7 +32,7 @@ public:
 };
 
 // Errors of one fragment that receive the areas the host lays out for them.
-class TXQZAreaAdder : public TXQZSpellErrors
+class XQZ_EXPORT TXQZAreaAdder : public TXQZSpellErrors
 {
 public:
     // Attaches an area to the error the last successful Next returned; the
@@ -40,7 +41,7 @@ public:
 };
 
 // Yields the areas to mark, X1 <= X2.
-class TXQZSpellAreas
+class XQZ_EXPORT TXQZSpellAreas
 {
 public:
     virtual ~TXQZSpellAreas();
@@ -50,7 +51,7 @@ public:
 // ---------------------------------------------------------------------------
 // The text host: an adapter around one text control
 
-class TXQZSpellHost
+class XQZ_EXPORT TXQZSpellHost
 {
 public:
     TXQZSpellHost();

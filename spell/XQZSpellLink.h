@@ -4,6 +4,7 @@
 // tracks the caret and the error under it, draws the errors through the
 // checker, navigates from error to error and fills the suggestion menu.
 
+#include "framework/XQZExport.h"
 #include "framework/XQZObject.h"
 #include "framework/XQZRect.h"
 #include "spell/XQZSpellCheckerBase.h"
@@ -30,7 +31,7 @@ class TXQZSpellObject;
 // The query a control owning a spell link answers: sent synchronously with
 // QCoreApplication::sendEvent; the control stores its link with SetLink.
 
-class TXQZGetSpellLinkEvent : public QEvent
+class XQZ_EXPORT TXQZGetSpellLinkEvent : public QEvent
 {
 public:
     TXQZGetSpellLinkEvent();
@@ -49,7 +50,7 @@ private:
 // ---------------------------------------------------------------------------
 // The per-control spell link
 
-class TXQZSpellLink : public QObject
+class XQZ_EXPORT TXQZSpellLink : public QObject
 {
     Q_OBJECT
 

@@ -3,6 +3,7 @@
 // The link's and the settings object's FillPopupMenu are implemented with it
 // (XQZSpellMenu.cpp), in the part of the component set that builds widgets.
 
+#include "framework/XQZExport.h"
 #include "spell/XQZSpellLink.h"
 
 #include <QAction>
@@ -13,7 +14,7 @@
 // its link. Separators of the suggestion block are entries too (without
 // text, which a style would show as a section title), so the next fill
 // removes them with the rest.
-class TSpellMenuItem : public QAction
+class XQZ_EXPORT TSpellMenuItem : public QAction
 {
     Q_OBJECT
 

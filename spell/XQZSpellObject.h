@@ -1,6 +1,7 @@
 #pragma once
 // The spelling settings of one control, and its spelling commands.
 
+#include "framework/XQZExport.h"
 #include "framework/XQZObject.h"
 #include "spell/XQZSpellTypes.h"
 
@@ -10,7 +11,7 @@
 class QMenu;
 class TXQZSpellLink;
 
-class TXQZSpellObject : public TXQZObject
+class XQZ_EXPORT TXQZSpellObject : public TXQZObject
 {
     Q_OBJECT
     Q_PROPERTY(bool LiveSpell READ LiveSpell WRITE SetLiveSpell)

@@ -7,6 +7,7 @@
 // unit of word scanning (a line, or a whole single-line text); a tag names one
 // display unit (row) of a fragment.
 
+#include "framework/XQZExport.h"
 #include "framework/XQZSet.h"
 
 #include <cstdint>
@@ -62,7 +63,7 @@ constexpr TXQZSpellMenuFill DEF_POPUPMENU{mfSuggestions, mfNoSuggestions, mfSepa
 struct TSpellArea;
 using PSpellArea = TSpellArea *;
 
-struct TSpellArea
+struct XQZ_EXPORT TSpellArea
 {
     PSpellArea Next;      // next area of the same error
     std::int32_t Tag;     // display unit the area belongs to
@@ -73,7 +74,7 @@ struct TSpellArea
 struct TSpellError;
 using PSpellError = TSpellError *;
 
-struct TSpellError
+struct XQZ_EXPORT TSpellError
 {
     PSpellError Next;          // next error of the same fragment, ascending Start; nullptr at the end
     std::int32_t FragmentId;   // fragment that holds the word
@@ -82,7 +83,7 @@ struct TSpellError
     PSpellArea Areas;          // areas computed for this error, newest first
 };
 
-struct TXQZSpellLinkCaret
+struct XQZ_EXPORT TXQZSpellLinkCaret
 {
     std::int32_t FragmentId;   // fragment holding the caret; -1 when undetermined or none
     std::int32_t Caret;        // absolute caret position; -1 when undetermined

@@ -1,6 +1,7 @@
 #pragma once
 // The renderer of the wavy underline under misspelled words.
 
+#include "framework/XQZExport.h"
 #include "framework/XQZColor.h"
 #include "framework/XQZRect.h"
 
@@ -11,7 +12,7 @@ class QPainter;
 // Draws the wavy underline. A strip of 120 x 3 premultiplied pixels holding
 // 20 periods of the wave is rendered once per colour and then tiled along the
 // requested span with source-over blending.
-class TXQZWaveHighlight
+class XQZ_EXPORT TXQZWaveHighlight
 {
 public:
     TXQZWaveHighlight() = delete;

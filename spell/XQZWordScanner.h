@@ -14,6 +14,7 @@
 // command-line checker and the controls all split text through it, so that a
 // word means the same thing everywhere.
 
+#include "framework/XQZExport.h"
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -22,7 +23,7 @@
 #include <array>
 #include <vector>
 
-class TXQZWordScanner
+class XQZ_EXPORT TXQZWordScanner
 {
 public:
     // The checker's default separators: ASCII punctuation (the apostrophe and
