@@ -277,13 +277,23 @@ TEST_F(EditLayout, CaretErrorIsHiddenOnlyOnTheFirstReportAfterATextChange)
     editfixture::Key(&FEdit, Qt::Key_Backspace);
     EXPECT_TRUE(link->CaretHidden());
     ASSERT_NE(link->CaretTimerObject(), nullptr);
+    checker.Draws.clear();
+    FEdit.grab();
+    EXPECT_TRUE(checker.Spans().isEmpty());
     spelledit::FireTimer(link->CaretTimerObject());
     EXPECT_FALSE(link->CaretHidden());
+    // Once the timer has fired, the word at the caret is marked.
+    checker.Draws.clear();
+    FEdit.grab();
+    EXPECT_EQ(checker.Spans().size(), 1);
     // Later caret reports without a text change leave it shown.
     FEdit.resize(FEdit.width() + 10, FEdit.height());
     FEdit.SetCurrentChar(FEdit.GetLength());
     FEdit.SetCurrentChar(FEdit.GetLength() + 1);
     EXPECT_FALSE(link->CaretHidden());
+    checker.Draws.clear();
+    FEdit.grab();
+    EXPECT_EQ(checker.Spans().size(), 1);
     link->SetSpellChecker(nullptr);
 }
 
