@@ -237,8 +237,12 @@ void TXQZEditAutoComplete::CreatePopup(TXQZBaseEdit *anEditcontrol, const QStrin
     }
     if (!FEdit) {
         FEdit = anEditcontrol;
-        // The edit's keys, wheel and focus loss steer the list from now on.
+        // The edit's keys, wheel and focus loss steer the list from now on;
+        // its window moving away cancels it.
         anEditcontrol->installEventFilter(this);
+        FWindow = anEditcontrol->window();
+        if (FWindow != anEditcontrol)
+            FWindow->installEventFilter(this);
     }
     TAutoCompleteList *list = FPopupWindow.data();
     list->clear();
@@ -259,7 +263,10 @@ void TXQZEditAutoComplete::CancelPopup()
         return;
     if (FEdit)
         FEdit->removeEventFilter(this);
+    if (FWindow)
+        FWindow->removeEventFilter(this);
     FEdit = nullptr;
+    FWindow = nullptr;
     TAutoCompleteList *list = FPopupWindow.data();
     FPopupWindow = nullptr;
     list->hide();
@@ -321,6 +328,19 @@ void TXQZEditAutoComplete::ListBoxMouseUp(const QPoint &APos)
 
 bool TXQZEditAutoComplete::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
+    if (AWatched == FWindow.data() && AWatched != FEdit.data()) {
+        // The list would stay where the edit was: cancel as for focus loss.
+        if (AEvent->type() == QEvent::Move || AEvent->type() == QEvent::Resize) {
+            try {
+                SetEditText(FEdit, FBuffered);
+                setEdit(FEdit);
+                CancelPopup();
+            } catch (...) {
+                TXQZUserDialogs::HandleException(FWindow.data());
+            }
+        }
+        return false;
+    }
     if (AWatched != FEdit.data())
         return false;
     switch (AEvent->type()) {
@@ -394,6 +414,9 @@ void TXQZEditAutoComplete::AfterEditEvent(QEvent *AEvent, const TChoice &AChoice
             return;
         const int row = SelectedRow();
         const int delta = static_cast<QWheelEvent *>(AEvent)->angleDelta().y();
+        // A horizontal-only turn is no turn of the wheel that steers the list.
+        if (static_cast<QWheelEvent *>(AEvent)->angleDelta().x() != 0 && delta == 0)
+            return;
         if (delta <= 0 && row + 1 < FPopupWindow->count())
             SelectRow(row + 1);
         else if (delta > 0 && row > 0)

@@ -170,6 +170,8 @@ private:
     TXQZAutoCompleteSelEvent fOnSel;
     QPointer<TXQZBaseEdit> FEdit;
     QPointer<TAutoCompleteList> FPopupWindow;
+    // The edit's top-level window while the list is shown.
+    QPointer<QWidget> FWindow;
     bool fIsExact = false;
     // Set while the component changes the edit's text itself.
     bool FChanging = false;

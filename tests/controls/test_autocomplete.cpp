@@ -322,6 +322,15 @@ TEST_F(AutoComplete, FocusLossRestoresTheTypedText)
     FOther->setFocus();
     EXPECT_EQ(FEdit->Text(), QString("Ge"));
     EXPECT_EQ(FComplete.PopupWindow(), nullptr);
+
+    // The window moving away leaves no list behind either.
+    FEdit->setFocus();
+    FEdit->SetText(QString());
+    Type(FEdit, "Geo");
+    ASSERT_NE(FComplete.PopupWindow(), nullptr);
+    FWindow.move(FWindow.pos() + QPoint(30, 20));
+    EXPECT_EQ(FEdit->Text(), QString("Geo"));
+    EXPECT_EQ(FComplete.PopupWindow(), nullptr);
 }
 
 TEST_F(AutoComplete, BackspaceKeepsTheTypedTextAndTheList)

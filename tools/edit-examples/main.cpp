@@ -214,6 +214,7 @@ int main(int argc, char **argv)
         });
     }
     window.show();
+    window.activateWindow();
     spellEdit->setFocus();
     return QApplication::exec();
 }
