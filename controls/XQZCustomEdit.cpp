@@ -29,6 +29,9 @@ TXQZCustomEdit::TXQZCustomEdit(QWidget *AParent)
 
 TXQZCustomEdit::~TXQZCustomEdit()
 {
+    // A drop-down still steering this edit lets go before the edit's parts go.
+    if (FAutoComplete && FAutoComplete->Edit() == this)
+        FAutoComplete->CancelPopup();
     // The link goes while the layout it reads still exists.
     FinalizeEdit();
     FCustomButtons.reset();

@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using editfixture::Key;
@@ -366,6 +368,36 @@ TEST_F(AutoComplete, AMaskedEditIsLeftAlone)
     ASSERT_NE(FComplete.PopupWindow(), nullptr);
     FEdit->SetPasswordChar('*');
     EXPECT_EQ(FComplete.PopupWindow(), nullptr);
+}
+
+TEST(AutoCompleteLifetime, EditOrComponentMayGoWhileTheListIsShown)
+{
+    for (const bool editFirst : {true, false}) {
+        TXQZStringList lists;
+        lists.Add()->SetStrings({"cab", "car"});
+        auto complete = std::make_unique<TXQZEditAutoComplete>();
+        complete->SetStringList(&lists);
+        complete->SetMode({amPopup});
+        auto window = std::make_unique<QWidget>();
+        auto *edit = new TXQZEdit(window.get());
+        edit->SetAutoComplete(complete.get());
+        ShowActive(window.get());
+        edit->setFocus();
+        Type(edit, "ca");
+        ASSERT_NE(complete->PopupWindow(), nullptr);
+        if (editFirst) {
+            delete edit;
+            EXPECT_EQ(complete->Edit(), nullptr);
+            EXPECT_EQ(complete->PopupWindow(), nullptr);
+            complete.reset();
+        } else {
+            complete.reset();
+            EXPECT_EQ(edit->AutoComplete(), nullptr);
+            Type(edit, "b"); // no component any more: plain typing
+            EXPECT_EQ(edit->Text(), QString("cab"));
+        }
+        window.reset();
+    }
 }
 
 TEST(AutoCompleteEntries, AnIndexOutsideTheContainerMeansNoEntries)
