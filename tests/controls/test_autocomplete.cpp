@@ -147,7 +147,7 @@ TEST_F(AutoComplete, ACompletionIsOneUndoableEdit)
         EXPECT_EQ(FEdit->Text(), expected);
     }
     // Redo brings the steps back as they were, the completions included.
-    for (const QString &expected : {"a", "apple", "ap", "apple"}) {
+    for (const char *expected : {"a", "apple", "ap", "apple"}) {
         Key(FEdit, Qt::Key_Y, Qt::ControlModifier);
         EXPECT_EQ(FEdit->Text(), QString(expected));
     }
