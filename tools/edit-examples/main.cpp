@@ -1,0 +1,220 @@
+// edit-examples: four of the maker's single-line edits in one window.
+//
+//   SpellEdit     live spelling with the en_US package beside the program
+//                 (dictionaries/en_US.oxt); the sentence holds two misspelled
+//                 words, marked with a red wavy underline
+//   PasswordEdit  a password field: the text shows as dots and is never spelled
+//   CueEdit       a grey "Search" hint while empty and unfocused, and two
+//                 buttons inside the frame (clear, upper case)
+//   CompleteEdit  auto-complete over about fifty country names: the typed
+//                 text is completed inline, a drop-down lists the matches,
+//                 and Enter records a new name
+//
+// The window opens with the focus in SpellEdit; Tab moves down the edits.
+// The status line (StatusLabel) tells what the auto-complete did last.
+//
+//   edit-examples [--dictionary FILE] [--screenshot FILE]
+//
+// --screenshot renders the window to a PNG once it has been painted the
+// first time and exits.
+
+#include "controls/XQZEdit.h"
+#include "controls/XQZEditAutoComplete.h"
+#include "framework/XQZStringList.h"
+#include "spell/XQZSpellChecker.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFont>
+#include <QFormLayout>
+#include <QLabel>
+#include <QTextStream>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <functional>
+
+namespace {
+
+const char SPELL_TEXT[] = "This sentense has two mistaks in it";
+const char PASSWORD_TEXT[] = "pasword";
+
+const char *const COUNTRIES[] = {
+    "Argentina", "Australia", "Austria", "Belgium", "Brazil", "Bulgaria", "Canada", "Chile", "China",
+    "Colombia", "Croatia", "Czechia", "Denmark", "Egypt", "Estonia", "Finland", "France", "Georgia",
+    "Germany", "Ghana", "Greece", "Hungary", "Iceland", "India", "Indonesia", "Ireland", "Israel", "Italy",
+    "Japan", "Kenya", "Latvia", "Lithuania", "Mexico", "Morocco", "Netherlands", "New Zealand", "Nigeria",
+    "Norway", "Peru", "Poland", "Portugal", "Romania", "Slovakia", "Slovenia", "South Africa", "Spain",
+    "Sweden", "Switzerland", "Turkey", "Ukraine", "United Kingdom", "United States", "Uruguay", "Vietnam",
+};
+
+QTextStream &Err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+// Calls AAction once, after the first paint of AWidget has completed.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget *AWidget, std::function<void()> AAction)
+        : QObject(AWidget), FAction(std::move(AAction))
+    {
+        AWidget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override
+    {
+        if (AEvent->type() == QEvent::Paint && FAction) {
+            AWatched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [action = std::move(FAction)] { action(); });
+            FAction = nullptr;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> FAction;
+};
+
+TXQZEdit *NewEdit(const char *AName)
+{
+    auto *edit = new TXQZEdit;
+    edit->setObjectName(QString::fromLatin1(AName));
+    edit->setMinimumWidth(320);
+    return edit;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("edit-examples"));
+    // One explicit font: the window looks the same on every machine.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The single-line edit: spelling, password, cue banner, "
+                                                    "buttons and auto-complete."));
+    parser.addHelpOption();
+    const QCommandLineOption dictionaryOption(QStringLiteral("dictionary"),
+                                              QStringLiteral("The dictionary package (.oxt) to spell with."),
+                                              QStringLiteral("FILE"));
+    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
+                                              QStringLiteral("Render the window to a PNG file and exit."),
+                                              QStringLiteral("FILE"));
+    parser.addOption(dictionaryOption);
+    parser.addOption(screenshotOption);
+    parser.process(app);
+
+    const QString package = parser.isSet(dictionaryOption)
+                                ? parser.value(dictionaryOption)
+                                : QCoreApplication::applicationDirPath() + QStringLiteral("/dictionaries/en_US.oxt");
+    TXQZSpellChecker checker;
+    try {
+        if (!QFile::exists(package))
+            throw EXQZDictFile(QStringLiteral("Dictionary package not found: %1").arg(package));
+        TXQZDictFile *file = checker.Files()->Add();
+        file->SetFileName(package);
+        file->SetActive(true);
+        checker.OpenAll(false, TXQZDictKinds{dkSpell});
+        if (!checker.HasActiveDicts(TXQZDictKinds{dkSpell}))
+            throw EXQZDictFile(QStringLiteral("No spelling dictionary in %1").arg(package));
+    } catch (const std::exception &e) {
+        Err() << "edit-examples: " << e.what() << '\n';
+        return 1;
+    }
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Single-line edits"));
+    auto *outer = new QVBoxLayout(&window);
+    auto *form = new QFormLayout;
+    outer->addLayout(form);
+
+    TXQZEdit *spellEdit = NewEdit("SpellEdit");
+    spellEdit->SetText(QString::fromUtf8(SPELL_TEXT));
+    spellEdit->SetSpellChecker(&checker);
+    form->addRow(QStringLiteral("Live spelling:"), spellEdit);
+
+    TXQZEdit *passwordEdit = NewEdit("PasswordEdit");
+    passwordEdit->SetPasswordChar(QChar(0x25CF));
+    passwordEdit->SetText(QString::fromUtf8(PASSWORD_TEXT));
+    // Spelled like the others: the mask keeps the password from the checker.
+    passwordEdit->SetSpellChecker(&checker);
+    form->addRow(QStringLiteral("Password:"), passwordEdit);
+
+    TXQZEdit *cueEdit = NewEdit("CueEdit");
+    cueEdit->SetCueBanner(QStringLiteral("Search"));
+    TXQZSpecialButton *clearButton = cueEdit->CustomButtons()->Add();
+    clearButton->SetCaption(QStringLiteral("\u00D7"));
+    clearButton->SetHint(QStringLiteral("Clear"));
+    clearButton->Button()->setObjectName(QStringLiteral("ClearButton"));
+    TXQZSpecialButton *upperButton = cueEdit->CustomButtons()->Add();
+    upperButton->SetCaption(QStringLiteral("A"));
+    upperButton->SetHint(QStringLiteral("Upper case"));
+    upperButton->Button()->setObjectName(QStringLiteral("UpperButton"));
+    cueEdit->SetCustomButtonWidth(20);
+    cueEdit->SetOnBtnClick([cueEdit](QObject *, TXQZSpecialButton *, int index) {
+        if (index == 0)
+            cueEdit->Clear();
+        else
+            cueEdit->Upper(1, cueEdit->GetLength());
+    });
+    form->addRow(QStringLiteral("Cue banner:"), cueEdit);
+
+    TXQZStringList countries;
+    QStringList names;
+    for (const char *name : COUNTRIES)
+        names << QString::fromLatin1(name);
+    countries.Add()->SetStrings(names);
+    TXQZEditAutoComplete complete;
+    complete.setObjectName(QStringLiteral("AutoComplete"));
+    complete.SetStringList(&countries);
+    complete.SetStrListIndex(0);
+    complete.SetMode({amText, amPopup});
+    complete.SetAddUnknownOn({aaControlReturn});
+    complete.SetCaseSensitive(false);
+    auto *status = new QLabel(QStringLiteral("%1 countries known").arg(names.size()));
+    status->setObjectName(QStringLiteral("StatusLabel"));
+    complete.SetOnAdd([status, &countries](QObject *, TXQZBaseEdit *, QString &text, bool &, TXQZAutoCompleteSource &) {
+        status->setText(QStringLiteral("Recorded \"%1\" (%2 countries known)")
+                            .arg(text)
+                            .arg(countries.Items(0)->Strings().size() + 1));
+    });
+    complete.SetOnSelect([status](QObject *, TXQZBaseEdit *, const QString &text) {
+        status->setText(QStringLiteral("Chose \"%1\"").arg(text));
+    });
+    TXQZEdit *completeEdit = NewEdit("CompleteEdit");
+    completeEdit->SetAutoComplete(&complete);
+    form->addRow(QStringLiteral("Country:"), completeEdit);
+    outer->addWidget(status);
+    outer->addStretch();
+
+    QWidget::setTabOrder(spellEdit, passwordEdit);
+    QWidget::setTabOrder(passwordEdit, cueEdit);
+    QWidget::setTabOrder(cueEdit, completeEdit);
+
+    window.resize(460, 190);
+    if (parser.isSet(screenshotOption)) {
+        const QString shot = parser.value(screenshotOption);
+        new AfterFirstPaint(&window, [&window, shot] {
+            int status = 0;
+            if (!window.grab().save(shot, "PNG")) {
+                Err() << "edit-examples: cannot write " << shot << '\n';
+                status = 1;
+            }
+            QCoreApplication::exit(status);
+        });
+    }
+    window.show();
+    window.activateWindow();
+    spellEdit->setFocus();
+    return QApplication::exec();
+}
