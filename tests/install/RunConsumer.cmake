@@ -2,6 +2,7 @@
 # against it twice, once through find_package(XQZSpell) and once through
 # pkg-config, and runs both. Arguments: BUILD_DIR, SOURCE_DIR, WORK_DIR.
 file(REMOVE_RECURSE ${WORK_DIR})
+set(ENV{QT_QPA_PLATFORM} offscreen)
 set(prefix ${WORK_DIR}/prefix)
 
 function(run)

@@ -1,14 +1,16 @@
-// Spells two words with the installed component set: prints one line per
-// word and exits 0 when the checker judged both as expected.
+// Uses the installed component set as its README shows: spells two words
+// with the checker and gives a QLineEdit live spelling. Prints what it found
+// and exits 0 when everything went as expected.
 #include <spell/XQZSpellChecker.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLineEdit>
 
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: consumer PACKAGE.oxt\n");
         return 2;
@@ -22,6 +24,11 @@ int main(int argc, char **argv)
         const bool good = checker.Spell(QStringLiteral("hello"));
         const bool bad = checker.Spell(QStringLiteral("helo"));
         std::printf("hello: %s\nhelo: %s\n", good ? "correct" : "misspelled", bad ? "correct" : "misspelled");
+        // Only engine functions are called here: the widgets library must
+        // still be loaded, or the line edit cannot get its adapter.
+        QLineEdit edit;
+        TXQZSpellChecker::EnableControl(&edit, &checker);
+        std::printf("line edit: spelled\n");
         return good && !bad ? 0 : 1;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "consumer: %s\n", e.what());
