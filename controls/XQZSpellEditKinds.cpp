@@ -1,6 +1,7 @@
 #include "controls/XQZSpellEditKinds_p.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +14,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLine>
+
+#include <QtMath>
 
 #include <algorithm>
 
@@ -46,6 +49,18 @@ struct TScrollAreaAccess : QAbstractScrollArea
     static bool ViewportEvent(QAbstractScrollArea *AArea, QEvent *AEvent)
     {
         return (AArea->*(&TScrollAreaAccess::viewportEvent))(AEvent);
+    }
+};
+
+// Reaches the plain-text editor's own block geometry (where it paints a
+// block), which needs no shaping, unlike a caret rectangle.
+struct TPlainTextEditAccess : QPlainTextEdit
+{
+    static int BlockTop(const QPlainTextEdit *AEdit, const QTextBlock &ABlock)
+    {
+        auto geometry = &TPlainTextEditAccess::blockBoundingGeometry;
+        auto offset = &TPlainTextEditAccess::contentOffset;
+        return qFloor((AEdit->*geometry)(ABlock).translated((AEdit->*offset)()).top());
     }
 };
 
@@ -374,15 +389,29 @@ bool TDocumentEditKind::VisibleLinesCurrent()
             if (known.Start != block.position() + line.textStart() || known.Length != line.textLength())
                 return false;
         }
-        QPoint origin;
-        if (count > 0 && LineOrigin(first, origin) && origin.y() >= height)
+        if (BlockTop(block) >= height)
             break;
     }
     return true;
 }
 
+void TDocumentEditKind::KeepVisibleGlyphs(QWidget *ATarget)
+{
+    // The layouts free their shaped glyphs after laying out; every caret
+    // position asked of a visible line (its origin, the ends of its marks)
+    // would shape its block again. The visible blocks keep their glyphs.
+    const int bottom = ATarget->height();
+    for (QTextBlock block = CursorForPosition(QPoint(0, 0)).block(); block.isValid(); block = block.next()) {
+        if (QTextLayout *layout = block.layout())
+            layout->setCacheEnabled(true);
+        if (BlockTop(block) >= bottom)
+            break;
+    }
+}
+
 void TDocumentEditKind::PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZSpellLink *ALink)
 {
+    KeepVisibleGlyphs(ATarget);
     // Lines that changed without notice (wrapping or tab settings, another
     // document given to the widget) are taken up before anything is drawn
     // from them.
@@ -487,6 +516,11 @@ QRect TPlainTextEditKind::CursorRect(const QTextCursor &C) const
     return Edit()->cursorRect(C);
 }
 
+int TPlainTextEditKind::BlockTop(const QTextBlock &ABlock) const
+{
+    return TPlainTextEditAccess::BlockTop(Edit(), ABlock);
+}
+
 QMenu *TPlainTextEditKind::StandardContextMenu(const QPoint &AAt)
 {
     Q_UNUSED(AAt);
@@ -556,6 +590,13 @@ QTextCursor TTextEditKind::CursorForPosition(const QPoint &APos) const
 QRect TTextEditKind::CursorRect(const QTextCursor &C) const
 {
     return Edit()->cursorRect(C);
+}
+
+int TTextEditKind::BlockTop(const QTextBlock &ABlock) const
+{
+    // The document's own coordinates, less the part scrolled away.
+    const QRectF r = Edit()->document()->documentLayout()->blockBoundingRect(ABlock);
+    return qFloor(r.top()) - Edit()->verticalScrollBar()->value();
 }
 
 QMenu *TTextEditKind::StandardContextMenu(const QPoint &AAt)

@@ -23,6 +23,7 @@ class QLineEdit;
 class QMenu;
 class QPaintEvent;
 class QPlainTextEdit;
+class QTextBlock;
 class QTextDocument;
 class QTextEdit;
 
@@ -172,12 +173,15 @@ protected:
     virtual QTextCursor CursorForPosition(const QPoint &APos) const = 0;
     virtual QRect CursorRect(const QTextCursor &C) const = 0;
     virtual QMenu *StandardContextMenu(const QPoint &AAt) = 0;
+    // The top of a block in viewport coordinates (no shaping needed).
+    virtual int BlockTop(const QTextBlock &ABlock) const = 0;
     // The index's view of the document (wrap width, how blocks are laid out).
     virtual TXQZTextLineIndex::TSource LineSource() const = 0;
 
     QAbstractScrollArea *Area() const;
 
 private:
+    void KeepVisibleGlyphs(QWidget *ATarget);
     int FirstVisibleLine();
     // False when the laid-out lines of the visible blocks are no longer the
     // ones of the index (the layout changed without any notice).
@@ -204,6 +208,7 @@ protected:
     QTextCursor CursorForPosition(const QPoint &APos) const override;
     QRect CursorRect(const QTextCursor &C) const override;
     QMenu *StandardContextMenu(const QPoint &AAt) override;
+    int BlockTop(const QTextBlock &ABlock) const override;
     TXQZTextLineIndex::TSource LineSource() const override;
 
 private:
@@ -228,6 +233,7 @@ protected:
     QTextCursor CursorForPosition(const QPoint &APos) const override;
     QRect CursorRect(const QTextCursor &C) const override;
     QMenu *StandardContextMenu(const QPoint &AAt) override;
+    int BlockTop(const QTextBlock &ABlock) const override;
     TXQZTextLineIndex::TSource LineSource() const override;
 
 private:
