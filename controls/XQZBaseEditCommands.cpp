@@ -1,0 +1,1102 @@
+// The base edit's commands: the key table, typed and composed text, mouse
+// selection with drag-and-drop, the clipboard, word navigation, search and
+// replace, the default context menu and the standard edit requests.
+
+#include "controls/XQZBaseEdit.h"
+
+#include "controls/XQZBaseEditSearch_p.h"
+#include "framework/XQZUserDialogs.h"
+#include "spell/XQZSpellMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QStyleHints>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+constexpr char16_t CR = 13;
+constexpr char16_t LF = 10;
+constexpr int AUTO_REPEAT_MS = 200;
+
+QString Tr(const char *AText)
+{
+    return QCoreApplication::translate("TXQZBaseEdit", AText);
+}
+
+// Ctrl without Alt in the process-wide mode (Shift does not matter).
+bool CtrlOnly(TXQZEditModes AMode)
+{
+    return AMode.Contains(emCtrl) && !AMode.Contains(emAlt);
+}
+
+bool MatchesBinding(QKeySequence::StandardKey ABinding, int AKey, Qt::KeyboardModifiers AShift)
+{
+    const QKeySequence pressed(QKeyCombination(AShift & ~Qt::KeypadModifier, Qt::Key(AKey)));
+    const QList<QKeySequence> bindings = QKeySequence::keyBindings(ABinding);
+    return std::any_of(bindings.begin(), bindings.end(),
+                       [&](const QKeySequence &s) { return s.matches(pressed) == QKeySequence::ExactMatch; });
+}
+
+// Undo and redo keys on every platform: the platform's bindings, and the
+// usual Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y.
+bool IsUndoKey(int AKey, Qt::KeyboardModifiers AShift)
+{
+    const Qt::KeyboardModifiers mods = AShift & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    return MatchesBinding(QKeySequence::Undo, AKey, AShift) || (AKey == Qt::Key_Z && mods == Qt::ControlModifier);
+}
+
+bool IsRedoKey(int AKey, Qt::KeyboardModifiers AShift)
+{
+    const Qt::KeyboardModifiers mods = AShift & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    return MatchesBinding(QKeySequence::Redo, AKey, AShift)
+        || (AKey == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier))
+        || (AKey == Qt::Key_Y && mods == Qt::ControlModifier);
+}
+
+bool IsContextMenuKey(int AKey, Qt::KeyboardModifiers AShift)
+{
+    const Qt::KeyboardModifiers mods = AShift & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    return AKey == Qt::Key_Menu || (AKey == Qt::Key_F10 && mods == Qt::ShiftModifier);
+}
+
+// Text typed with a key: without Ctrl and Alt (AltGr on Linux sets
+// neither), control characters left out.
+QString TypedText(const QKeyEvent *AEvent)
+{
+    if (AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return QString();
+    QString text = AEvent->text();
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    return text;
+}
+
+// The scan of one search or search-and-replace: where the next hit may be,
+// where the scan began, and whether it went round the end of the text.
+struct TSearchScan
+{
+    TXQZSearchDirection Direction;
+    // Going down: hits start here or later. Going up: hits end here or
+    // earlier.
+    int Pos;
+    // The first position the scan examined: going down, the first start;
+    // going up, the position after the first end. After wrapping, the scan
+    // stops before it.
+    int Origin;
+    bool Wrapped = false;
+
+    TSearchScan(TXQZSearchDirection ADirection, int APos)
+        : Direction(ADirection), Pos(APos), Origin(ADirection == sdDown ? APos : APos + 1) {}
+
+    // The next hit, asking AWrap once whether to go on from the other end;
+    // 0 when there is none.
+    template <typename TAsk>
+    int Next(const TXQZTextMatcher &AMatcher, int ALength, TAsk &&AWrap)
+    {
+        if (!Wrapped) {
+            const int hit = Direction == sdDown ? AMatcher.FindDown(Pos, INT_MAX) : AMatcher.FindUp(Pos, 0);
+            if (hit != 0 || !AWrap())
+                return hit;
+            Wrapped = true;
+            Pos = Direction == sdDown ? 1 : ALength;
+        }
+        return Direction == sdDown ? AMatcher.FindDown(Pos, Origin) : AMatcher.FindUp(Pos, Origin - 1);
+    }
+
+    // The text from AStart lost ARemoved characters and got AInserted.
+    void Replaced(int AStart, int ARemoved, int AInserted)
+    {
+        if (AStart + ARemoved <= Origin)
+            Origin += AInserted - ARemoved;
+        else if (AStart < Origin)
+            Origin = AStart + AInserted;
+        Pos = Direction == sdDown ? AStart + AInserted : AStart - 1;
+    }
+
+    void Skipped(int AHit, int ALength) { Pos = Direction == sdDown ? AHit + ALength : AHit - 1; }
+};
+
+} // namespace
+
+// ===========================================================================
+// Keyboard
+
+void TXQZBaseEdit::keyPressEvent(QKeyEvent *AEvent)
+{
+    try {
+        int key = AEvent->key();
+        if (FOnKeyDown)
+            FOnKeyDown(this, key, AEvent->modifiers());
+        XQZApplication().SetModifiers(AEvent->modifiers());
+        if (key == 0) {
+            AEvent->accept();
+            return;
+        }
+        if (IsContextMenuKey(key, AEvent->modifiers())) {
+            ShowContextMenu(FCaret->Pos() + QPoint(0, RowHeight() / 2), true);
+            AEvent->accept();
+            return;
+        }
+        bool handled = false;
+        WithinUpdate([&] { handled = GetCommandKey(key, AEvent->modifiers()); });
+        if (!handled && key != 0)
+            handled = TypeKeyText(AEvent);
+        AEvent->setAccepted(handled || key == 0);
+    } catch (...) {
+        TXQZUserDialogs::HandleException(this);
+    }
+}
+
+void TXQZBaseEdit::keyReleaseEvent(QKeyEvent *AEvent)
+{
+    try {
+        XQZApplication().SetModifiers(AEvent->modifiers());
+    } catch (...) {
+        TXQZUserDialogs::HandleException(this);
+    }
+    QWidget::keyReleaseEvent(AEvent);
+}
+
+bool TXQZBaseEdit::TypeKeyText(QKeyEvent *AEvent)
+{
+    QString text = TypedText(AEvent);
+    if (text.isEmpty())
+        return false;
+    if (!FEnableKeyInput)
+        return true;
+    WithinUpdate([&] {
+        if (FOnKeyPress)
+            FOnKeyPress(this, text);
+        text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+        if (!text.isEmpty())
+            InsertTypedText(text);
+    });
+    return true;
+}
+
+bool TXQZBaseEdit::IsCommandKey(int AKey, Qt::KeyboardModifiers AShift)
+{
+    const bool ctrlOnly = (AShift & Qt::ControlModifier) && !(AShift & Qt::AltModifier);
+    switch (AKey) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Insert:
+        return true;
+    case Qt::Key_A:
+    case Qt::Key_C:
+    case Qt::Key_V:
+    case Qt::Key_X:
+        return ctrlOnly;
+    default:
+        return IsUndoKey(AKey, AShift) || IsRedoKey(AKey, AShift);
+    }
+}
+
+bool TXQZBaseEdit::GetCommandKey(int &AKey, Qt::KeyboardModifiers AShift)
+{
+    if (!isEnabled())
+        return false;
+    const TXQZEditModes mode = XQZApplication().EditMode();
+    const bool shift = mode.Contains(emShift);
+    const bool ctrl = mode.Contains(emCtrl);
+    if (UndoRedoKey(AKey, AShift)) {
+        AKey = 0;
+        return true;
+    }
+    switch (AKey) {
+    case Qt::Key_Backspace:
+        BackspaceKey();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!FTabEnter || ctrl)
+            return false;
+        focusNextPrevChild(true);
+        return true;
+    case Qt::Key_Escape:
+        // Without a selection the key is left to the dialog around.
+        if (!FUserSelect || FSelLength == 0)
+            return false;
+        SetSelLength(0);
+        return true;
+    case Qt::Key_End:
+        if (ctrl)
+            SetCurrentChar(int(FText.size()) + 1);
+        else
+            GotoParaEnd();
+        return true;
+    case Qt::Key_Home:
+        if (ctrl)
+            SetCurrentChar(1);
+        else
+            GotoParaStart();
+        return true;
+    case Qt::Key_Left:
+        StepLeft(ctrl);
+        return true;
+    case Qt::Key_Right:
+        StepRight(ctrl);
+        return true;
+    case Qt::Key_Insert:
+        if (shift && FEnableKeyInput)
+            PasteFromClipboard();
+        else if (ctrl)
+            CopyToClipboard();
+        else if (!mode.Contains(emAlt))
+            ToggleInsertMode();
+        return true;
+    case Qt::Key_Delete:
+        DeleteKey();
+        return true;
+    case Qt::Key_A:
+    case Qt::Key_C:
+    case Qt::Key_V:
+    case Qt::Key_X:
+        break;
+    default:
+        return false;
+    }
+    if (!CtrlOnly(mode))
+        return false;
+    if (AKey == Qt::Key_A)
+        SelectAll();
+    else if (AKey == Qt::Key_C)
+        CopyToClipboard();
+    else if (AKey == Qt::Key_V && FEnableKeyInput)
+        PasteFromClipboard();
+    else if (AKey == Qt::Key_X && FEnableKeyInput)
+        CutToClipboard();
+    AKey = 0;
+    return true;
+}
+
+bool TXQZBaseEdit::UndoRedoKey(int AKey, Qt::KeyboardModifiers AShift)
+{
+    // Redo first: Ctrl+Shift+Z must not be read as Ctrl+Z.
+    if (IsRedoKey(AKey, AShift)) {
+        if (FEnableKeyInput)
+            Redo();
+        return true;
+    }
+    if (IsUndoKey(AKey, AShift)) {
+        if (FEnableKeyInput)
+            Undo();
+        return true;
+    }
+    return false;
+}
+
+void TXQZBaseEdit::StepLeft(bool AWord)
+{
+    if (FCurrentChar < 2) {
+        if (!XQZApplication().EditMode().Contains(emShift))
+            SetSelLength(0);
+        return;
+    }
+    // The caret never stops between CR and LF or inside a surrogate pair.
+    SetCurrentChar(PrevCharPos(FCurrentChar));
+    if (AWord)
+        GotoPrevWord();
+}
+
+void TXQZBaseEdit::StepRight(bool AWord)
+{
+    const int length = int(FText.size());
+    if (FCurrentChar <= length && length > 0) {
+        SetCurrentChar(NextCharPos(FCurrentChar));
+        if (AWord)
+            GotoNextWord();
+    } else if (!XQZApplication().EditMode().Contains(emShift)) {
+        SetSelLength(0);
+    }
+}
+
+void TXQZBaseEdit::BackspaceKey()
+{
+    if (!FEnableKeyInput || FReadOnly || FSelStart < 1)
+        return;
+    if (FCurrentChar == 1 && FSelStart == 1 && FSelLength == 0)
+        return;
+    if (FSelLength == 0 || BackOneMore()) {
+        // The unit before the caret: a CR LF pair or a surrogate pair whole.
+        const int from = PrevCharPos(FCurrentChar);
+        SetSelRange(from, FSelLength + (FCurrentChar - from), false);
+    }
+    SetSelText(QString());
+}
+
+void TXQZBaseEdit::DeleteKey()
+{
+    if (!FEnableKeyInput)
+        return;
+    if (XQZApplication().EditMode().Contains(emShift)) {
+        CutToClipboard();
+        return;
+    }
+    if (FReadOnly || FText.isEmpty())
+        return;
+    if (FSelLength == 0)
+        SetSelLength(1);  // a CR takes its LF, a surrogate its partner
+    SetSelText(QString());
+}
+
+void TXQZBaseEdit::ToggleInsertMode()
+{
+    TXQZApplication &app = XQZApplication();
+    TXQZEditModes mode = app.EditMode();
+    if (mode.Contains(emInsert))
+        mode.Exclude(emInsert);
+    else
+        mode.Include(emInsert);
+    app.SetEditMode(mode);
+}
+
+// ===========================================================================
+// Input methods
+
+void TXQZBaseEdit::inputMethodEvent(QInputMethodEvent *AEvent)
+{
+    try {
+        const bool editable = FEnableKeyInput && !FReadOnly;
+        const QString preedit = editable ? AEvent->preeditString() : QString();
+        if (preedit != FPreeditText) {
+            FPreeditText = preedit;
+            InvalidateLayout(euTextAppearance, FCurrentChar);
+        }
+        QString commit = AEvent->commitString();
+        const qsizetype nul = commit.indexOf(QChar(u'\0'));
+        if (nul >= 0)
+            commit.truncate(nul);
+        if (editable && !commit.isEmpty())
+            InsertTypedText(commit);
+        AEvent->accept();
+    } catch (...) {
+        TXQZUserDialogs::HandleException(this);
+    }
+}
+
+QVariant TXQZBaseEdit::inputMethodQuery(Qt::InputMethodQuery AQuery) const
+{
+    switch (AQuery) {
+    case Qt::ImEnabled:
+        return FEnableKeyInput && !FReadOnly;
+    case Qt::ImCursorRectangle:
+        return QRect(FCaret->Pos(), QSize(1, FRowHeight > 0 ? FRowHeight : fontMetrics().height()));
+    case Qt::ImFont:
+        return font();
+    case Qt::ImCursorPosition:
+        return FCurrentChar - 1;
+    case Qt::ImAnchorPosition:
+        if (FSelLength == 0)
+            return FCurrentChar - 1;
+        return FCurrentChar == FSelStart ? FSelStart + FSelLength - 1 : FSelStart - 1;
+    case Qt::ImSurroundingText:
+        return FText;
+    case Qt::ImCurrentSelection:
+        return GetSelText();
+    case Qt::ImMaximumTextLength:
+        return FMaxLength > 0 ? QVariant(FMaxLength) : QVariant();
+    default:
+        return QWidget::inputMethodQuery(AQuery);
+    }
+}
+
+// ===========================================================================
+// Mouse
+
+void TXQZBaseEdit::mousePressEvent(QMouseEvent *AEvent)
+{
+    try {
+        XQZApplication().SetModifiers(AEvent->modifiers());
+        FMousePos = AEvent->position().toPoint();
+        if (!isEnabled())
+            return;
+        if (AEvent->button() == Qt::RightButton) {
+            // The caret stays: the menu's spelling part is about the word at it.
+            if (!hasFocus())
+                setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (AEvent->button() != Qt::LeftButton)
+            return;
+        CountClick(AEvent);
+        if (FClickCount == 0)
+            return;  // a triple click selected all
+        LeftButtonDown(AEvent);
+    } catch (...) {
+        TXQZUserDialogs::HandleException(this);
+    }
+}
+
+void TXQZBaseEdit::mouseDoubleClickEvent(QMouseEvent *AEvent)
+{
+    try {
+        XQZApplication().SetModifiers(AEvent->modifiers());
+        FMousePos = AEvent->position().toPoint();
+        if (AEvent->button() != Qt::LeftButton || !isEnabled())
+            return;
+        CountClick(AEvent);
+        if (FClickCount == 0)
+            return;
+        LeftButtonDown(AEvent);
+        if (FUserSelect)
+            SelectCurrentWord();
+    } catch (...) {
+        TXQZUserDialogs::HandleException(this);
+    }
+}
+
+void TXQZBaseEdit::CountClick(QMouseEvent *AEvent)
+{
+    const quint64 now = AEvent->timestamp();
+    const QPoint at = AEvent->position().toPoint();
+    const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    const quint64 interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    const bool newSeries = FClickCount == 0 || now - FLastClickTime > interval
+                           || std::abs(at.x() - FFirstClickX) > distance || std::abs(at.y() - FFirstClickY) > distance;
+    if (newSeries) {
+        FClickCount = 1;
+        FLastClickTime = now;
+        FFirstClickX = at.x();
+        FFirstClickY = at.y();
+        return;
+    }
+    if (FClickCount < 2) {
+        ++FClickCount;
+        FLastClickTime = now;
+        return;
+    }
+    // The third click of a series.
+    EndDrag();
+    SelectAll();
+    FClickCount = 0;
+    FLastClickTime = 0;
+}
+
+void TXQZBaseEdit::LeftButtonDown(QMouseEvent *AEvent)
+{
+    Q_UNUSED(AEvent);
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    WithinUpdate([&] {
+        FLeftButtonPressed = true;
+        const int p = GetCharNear(FMousePos);
+        if (FDraggingAllowed && FUserDrag && !FDragging && FSelStart < p && p < FSelStart + FSelLength) {
+            FCursor = cursor();
+            setCursor(Qt::DragMoveCursor);
+            FDragging = true;
+        }
+        SetCurrentChar(p);
+    });
+    if (!FTimerID) {
+        FTimerID = std::make_unique<QTimer>();
+        FTimerID->setInterval(AUTO_REPEAT_MS);
+        QObject::connect(FTimerID.get(), &QTimer::timeout, this, [this] {
+            try {
+                AutoRepeatTick();
+            } catch (...) {
+                TXQZUserDialogs::HandleException(this);
+            }
+        });
+    }
+    FTimerID->start();
+}
+
+void TXQZBaseEdit::AutoRepeatTick()
+{
+    // The same point as the last placement changes nothing; a descendant
+    // that scrolled the view finds another position under the resting
+    // pointer and extends the selection there.
+    if (GetCharNear(FMousePos) == FCurrentChar)
+        return;
+    WithinUpdate([&] {
+        FSelMode = FSelLength > 0;
+        PlaceCaretAtMouse();
+    });
+}
+
+void TXQZBaseEdit::PlaceCaretAtMouse()
+{
+    try {
+        SetCurrentChar(GetCharNear(FMousePos));
+    } catch (...) {
+        FSelMode = false;
+        throw;
+    }
+    FSelMode = false;
+}
+
+void TXQZBaseEdit::mouseMoveEvent(QMouseEvent *AEvent)
+{
+    try {
+        FMousePos = AEvent->position().toPoint();
+        if (!FLeftButtonPressed || !(AEvent->buttons() & Qt::LeftButton))
+            return;
+        WithinUpdate([&] {
+            FSelMode = FUserSelect;
+            PlaceCaretAtMouse();
+        });
+    } catch (...) {
+        TXQZUserDialogs::HandleException(this);
+    }
+}
+
+void TXQZBaseEdit::mouseReleaseEvent(QMouseEvent *AEvent)
+{
+    try {
+        XQZApplication().SetModifiers(AEvent->modifiers());
+        if (AEvent->button() != Qt::LeftButton)
+            return;
+        FMousePos = AEvent->position().toPoint();
+        FTimerID.reset();
+        FLeftButtonPressed = false;
+        if (FDragging)
+            DropSelection();
+    } catch (...) {
+        TXQZUserDialogs::HandleException(this);
+    }
+}
+
+void TXQZBaseEdit::EndDrag()
+{
+    if (!FDragging)
+        return;
+    setCursor(FCursor);
+    FDragging = false;
+}
+
+void TXQZBaseEdit::DropSelection()
+{
+    EndDrag();
+    int c = FCurrentChar;
+    if (c >= FSelStart && c <= FSelStart + FSelLength) {
+        // Dropped on the selection itself: a plain click there.
+        WithinUpdate([&] {
+            SetSelLength(0);
+            SetSelStart(FCurrentChar);
+        });
+        return;
+    }
+    WithinUpdate([&] {
+        const int start = FSelStart;
+        QString s = GetSelText();
+        if (s.endsWith(QChar(CR))) {
+            SetSelLength(FSelLength - 1);
+            s = GetSelText();
+        }
+        SetSelText(QString());  // the first step: the text leaves
+        if (!FLastEdit.Applied)
+            return;  // refused (read-only): nothing moves
+        if (start < c)
+            c -= FLastEdit.Removed;
+        if (c >= 1 && c <= FText.size() && FText.at(c - 1).unicode() == LF)
+            --c;
+        SetCurrentChar(c);
+        SetSelRange(FCurrentChar, 0, true);
+        SetSelText(s);  // the second step: it arrives at the drop point
+        SetCurrentChar(c);
+        SetSelRange(FCurrentChar, 0, true);
+    });
+}
+
+void TXQZBaseEdit::enterEvent(QEnterEvent *AEvent)
+{
+    QWidget::enterEvent(AEvent);
+    try {
+        if (FGetFocusOnMouseAbove && isEnabled() && !hasFocus())
+            setFocus(Qt::MouseFocusReason);
+    } catch (...) {
+        TXQZUserDialogs::HandleException(this);
+    }
+}
+
+// ===========================================================================
+// Clipboard
+
+bool TXQZBaseEdit::CanCopy() const
+{
+    return FOptions.Contains(eoAllowCopy) && const_cast<TXQZBaseEdit *>(this)->AllowCopyPaste();
+}
+
+bool TXQZBaseEdit::CanCut() const
+{
+    return FOptions.Contains(eoAllowCut) && const_cast<TXQZBaseEdit *>(this)->AllowCopyPaste();
+}
+
+bool TXQZBaseEdit::CanPaste() const
+{
+    return FOptions.Contains(eoAllowPaste) && const_cast<TXQZBaseEdit *>(this)->AllowCopyPaste();
+}
+
+void TXQZBaseEdit::CopyToClipboard()
+{
+    if (!CanCopy() || FSelLength == 0)
+        return;
+    QString text = GetSelText();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void TXQZBaseEdit::CutToClipboard()
+{
+    if (!CanCut() || FSelLength == 0)
+        return;
+    WithinUpdate([this] {
+        QString text = GetSelText();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QGuiApplication::clipboard()->setText(text);
+        SetSelText(QString());
+    });
+}
+
+void TXQZBaseEdit::PasteFromClipboard()
+{
+    if (!CanPaste())
+        return;
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty())
+        return;  // nothing to paste must not delete the selection
+    InsertPastedText(text);
+}
+
+// ===========================================================================
+// Navigation and words
+
+bool TXQZBaseEdit::IsDelimiterAt(int APos) const
+{
+    return APos >= 1 && APos <= FText.size() && FDelimiters.Contains(FText.at(APos - 1).unicode());
+}
+
+void TXQZBaseEdit::GotoParaStart()
+{
+    int c = FCurrentChar;
+    while (c > 1 && FText.at(c - 2).unicode() != LF)
+        --c;
+    SetCurrentChar(c);
+}
+
+void TXQZBaseEdit::GotoParaEnd()
+{
+    const int length = int(FText.size());
+    int c = FCurrentChar;
+    while (c <= length && FText.at(c - 1).unicode() != CR)
+        ++c;
+    SetCurrentChar(c);
+}
+
+void TXQZBaseEdit::GotoNextWord()
+{
+    const int length = int(FText.size());
+    int c = FCurrentChar;
+    if (c < length && IsDelimiterAt(c))
+        ++c;
+    while (c <= length && !IsDelimiterAt(c))
+        ++c;
+    SetCurrentChar(c);
+}
+
+void TXQZBaseEdit::GotoPrevWord()
+{
+    const int length = int(FText.size());
+    int c = std::min(FCurrentChar, length);
+    if (c > 1 && c <= length && IsDelimiterAt(c))
+        --c;
+    if (c <= length)
+        while (c > 1 && !IsDelimiterAt(c))
+            --c;
+    SetCurrentChar(std::max(c, 1));
+}
+
+void TXQZBaseEdit::CurrentWordRange(int &AStart, int &ALength) const
+{
+    const int length = int(FText.size());
+    int c = std::min(FCurrentChar, length);
+    if (c > 1 && c <= length && IsDelimiterAt(c))
+        --c;  // a caret right after a word takes that word
+    if (c <= length)
+        while (c > 1 && !IsDelimiterAt(c))
+            --c;
+    // Only a delimiter is stepped over: a text may begin with its first word.
+    if (IsDelimiterAt(c))
+        ++c;
+    int e = FCurrentChar;
+    while (e <= length && !IsDelimiterAt(e))
+        ++e;
+    AStart = c;
+    ALength = std::max(0, e - c);
+}
+
+void TXQZBaseEdit::SelectCurrentWord()
+{
+    if (FText.isEmpty())
+        return;
+    int start = 0;
+    int length = 0;
+    CurrentWordRange(start, length);
+    WithinUpdate([&] {
+        SetSelRange(start, length, true);
+        InvalidateLayout(euTextAppearance, start);
+    });
+}
+
+QString TXQZBaseEdit::GetCurrentWord() const
+{
+    if (FText.isEmpty())
+        return QString();
+    int start = 0;
+    int length = 0;
+    CurrentWordRange(start, length);
+    return Copy(start, length);
+}
+
+void TXQZBaseEdit::SelectRightWord()
+{
+    const int length = int(FText.size());
+    WithinUpdate([&] {
+        SetSelLength(0);
+        int i = FCurrentChar;
+        while (i < length && !IsDelimiterAt(i))
+            ++i;
+        if (IsDelimiterAt(i))
+            --i;
+        SetSelStart(FCurrentChar);
+        SetSelLength(i - FSelStart + 1);
+    });
+}
+
+void TXQZBaseEdit::SelectLeftWord()
+{
+    const int length = int(FText.size());
+    WithinUpdate([&] {
+        SetSelLength(0);
+        int a = FCurrentChar;
+        if (a <= length)
+            while (a > 1 && !IsDelimiterAt(a))
+                --a;
+        if (IsDelimiterAt(a))
+            ++a;
+        SetSelStart(a);
+        SetSelLength(FCurrentChar - a);
+    });
+}
+
+int TXQZBaseEdit::CountWords() const
+{
+    int words = 0;
+    bool inWord = false;
+    for (int i = 1; i <= FText.size(); ++i) {
+        const bool delimiter = IsDelimiterAt(i);
+        if (!delimiter && !inWord)
+            ++words;
+        inWord = !delimiter;
+    }
+    return words;
+}
+
+// ===========================================================================
+// Search and replace
+
+int TXQZBaseEdit::SearchStartPos(TXQZSearchStart AFrom, TXQZSearchDirection ADirection) const
+{
+    const int length = int(FText.size());
+    switch (AFrom) {
+    case stTop:
+        return 1;
+    case stBottom:
+        return length;
+    case stCursor:
+        break;
+    }
+    // Going down from a caret at the end finds nothing before wrapping: the
+    // last character lies behind the caret.
+    return ADirection == sdDown ? FCurrentChar : std::min(FCurrentChar, length);
+}
+
+void TXQZBaseEdit::SelectSearchHit(int AStart, int ALength, TXQZSearchDirection ADirection)
+{
+    WithinUpdate([&] {
+        FSearching = true;
+        try {
+            SetCurrentChar(AStart);
+            SetCurrentChar(ADirection == sdDown ? AStart + ALength : AStart - 1);
+            FFoundAtPos = AStart;
+            SetSelRange(AStart, ALength, false);
+        } catch (...) {
+            FSearching = false;
+            throw;
+        }
+        FSearching = false;
+    });
+}
+
+bool TXQZBaseEdit::Search(const QString &S, TXQZSearchStart AFrom, bool ACaseSensitive, bool AWholeWords,
+                          TXQZSearchDirection ADirection)
+{
+    FFoundAtPos = 0;
+    if (FText.isEmpty() || S.isEmpty())
+        return false;
+    const TXQZTextMatcher matcher(FText, S, ACaseSensitive, AWholeWords, FDelimiters,
+                                  FOptions.Contains(eoUserLocale));
+    TSearchScan scan(ADirection, SearchStartPos(AFrom, ADirection));
+    const int hit = scan.Next(matcher, int(FText.size()), [&] {
+        return FAskForLoop
+            && TXQZUserDialogs::Current()->Confirm(
+                this, Tr("Search"),
+                ADirection == sdDown ? Tr("At bottom ... restart from top?") : Tr("At top ... restart from bottom?"));
+    });
+    if (hit == 0)
+        return false;
+    SelectSearchHit(hit, matcher.PatternLength(), ADirection);
+    return true;
+}
+
+bool TXQZBaseEdit::SearchAndReplace(const QString &S, const QString &R, TXQZSearchStart AFrom,
+                                    bool ACaseSensitive, bool AWholeWords, TXQZSearchDirection ADirection,
+                                    bool AAsk, bool AAll)
+{
+    FFoundAtPos = 0;
+    if (FText.isEmpty() || S.isEmpty() || !AllowedOperation(R))
+        return false;
+    const int n = int(S.size());
+    TSearchScan scan(ADirection, SearchStartPos(AFrom, ADirection));
+    bool result = false;
+    bool ask = AAsk;
+    bool all = AAll;
+    for (;;) {
+        // The matcher reads the text as it is now, after earlier replacements.
+        const TXQZTextMatcher matcher(FText, S, ACaseSensitive, AWholeWords, FDelimiters,
+                                      FOptions.Contains(eoUserLocale));
+        const int hit = scan.Next(matcher, int(FText.size()), [&] {
+            return FAskForLoop
+                && TXQZUserDialogs::Current()->Confirm(this, Tr("Search"),
+                                                       ADirection == sdDown ? Tr("At bottom ... restart from top?")
+                                                                            : Tr("At top ... restart from bottom?"));
+        });
+        if (hit == 0)
+            break;
+        FFoundAtPos = hit;
+        SelectSearchHit(hit, n, ADirection);
+        TXQZDialogButton answer = dbYes;
+        if (ask) {
+            TXQZDialogButtons buttons{dbYes, dbNo, dbCancel};
+            if (!all)
+                buttons.Include(dbAll);
+            answer = TXQZUserDialogs::Current()->Ask(this, QString(), Tr("Replace") + QStringLiteral("?"), buttons);
+        }
+        if (answer == dbCancel)
+            break;
+        if (answer == dbAll) {
+            // This hit and every further one, without asking.
+            ask = false;
+            all = true;
+        }
+        if (answer == dbYes || answer == dbAll) {
+            SetSelText(R);
+            if (FLastEdit.Applied) {
+                result = true;
+                scan.Replaced(FLastEdit.Start, FLastEdit.Removed, FLastEdit.Inserted);
+            } else {
+                scan.Skipped(hit, n);
+            }
+        } else {
+            scan.Skipped(hit, n);
+        }
+        if (!all)
+            break;
+        SetSelLength(0);
+    }
+    return result;
+}
+
+// ===========================================================================
+// Context menu
+
+void TXQZBaseEdit::contextMenuEvent(QContextMenuEvent *AEvent)
+{
+    try {
+        QPoint at = AEvent->pos();
+        if (AEvent->reason() != QContextMenuEvent::Mouse)
+            at = FCaret->Pos() + QPoint(0, RowHeight() / 2);
+        ShowContextMenu(at, AEvent->reason() != QContextMenuEvent::Mouse);
+        AEvent->accept();
+    } catch (...) {
+        TXQZUserDialogs::HandleException(this);
+    }
+}
+
+void TXQZBaseEdit::ShowContextMenu(QPoint AAt, bool AKeyboard)
+{
+    Q_UNUSED(AKeyboard);
+    QMenu *menu = nullptr;
+    FInWMCtxMenu = true;
+    try {
+        menu = GetPopupMenu();
+    } catch (...) {
+        FInWMCtxMenu = false;
+        throw;
+    }
+    FInWMCtxMenu = false;
+    // A menu already open (the platform may report the Menu key twice)
+    // stays as it is.
+    if (!menu || menu->isVisible())
+        return;
+    const QPoint inside(std::clamp(AAt.x(), 0, std::max(0, width() - 1)),
+                        std::clamp(AAt.y(), 0, std::max(0, height() - 1)));
+    menu->popup(mapToGlobal(inside));
+}
+
+QMenu *TXQZBaseEdit::GetPopupMenu()
+{
+    if (FPopupMenu)
+        return FPopupMenu;
+    if (!FInWMCtxMenu || FOptions.Contains(eoSuppressDefaultMenu))
+        return nullptr;
+    QMenu *menu = BuildDefaultMenu();
+    if (FSpellLink)
+        FSpellLink->FillPopupMenu(menu, 0, nullptr);
+    return menu->actions().isEmpty() ? nullptr : menu;
+}
+
+QMenu *TXQZBaseEdit::BuildDefaultMenu()
+{
+    if (!FDefPopupMenu) {
+        FDefPopupMenu = new QMenu(this);
+        FDefPopupMenu->setObjectName(QStringLiteral("DefPopupMenu"));
+    }
+    FDefPopupMenu->clear();
+    QMenu *menu = FDefPopupMenu;
+    const bool selected = FSelLength > 0;
+    auto add = [&](const char *AText, bool AEnabled, void (TXQZBaseEdit::*ACommand)()) {
+        QAction *action = menu->addAction(Tr(AText));
+        action->setEnabled(AEnabled);
+        QObject::connect(action, &QAction::triggered, this, [this, ACommand] {
+            try {
+                (this->*ACommand)();
+            } catch (...) {
+                TXQZUserDialogs::HandleException(this);
+            }
+        });
+    };
+    add("&Undo", FCanUndo, &TXQZBaseEdit::Undo);
+    menu->addSeparator();
+    if (FOptions.Contains(eoAllowCut))
+        add("&Cut", selected && !FReadOnly && CanCut(), &TXQZBaseEdit::CutToClipboard);
+    if (FOptions.Contains(eoAllowCopy))
+        add("&Copy", selected && CanCopy(), &TXQZBaseEdit::CopyToClipboard);
+    if (FOptions.Contains(eoAllowPaste)) {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        const bool hasText = data && data->hasText() && !data->text().isEmpty();
+        add("&Paste", hasText && !FReadOnly && CanPaste(), &TXQZBaseEdit::PasteFromClipboard);
+    }
+    add("&Delete", selected, &TXQZBaseEdit::ClearSelection);
+    menu->addSeparator();
+    add("Select all", !FText.isEmpty(), &TXQZBaseEdit::SelectAll);
+    return menu;
+}
+
+// ===========================================================================
+// Standard edit requests
+
+void TXQZBaseEdit::GetSel(int &AStart, int &AEnd) const
+{
+    AStart = FSelStart - 1;
+    AEnd = FSelStart + FSelLength - 1;
+}
+
+void TXQZBaseEdit::SetSel(int AStart, int AEnd)
+{
+    if (AStart == INT_MAX) {
+        SetSelLength(0);
+        return;
+    }
+    if (AStart == 0 && AEnd == -1) {
+        SelectAll();
+        return;
+    }
+    const int length = int(FText.size());
+    if (AEnd == -1)
+        AEnd = length;
+    if (AEnd < AStart)
+        std::swap(AStart, AEnd);
+    AStart = std::clamp(AStart, 0, length);
+    AEnd = std::clamp(AEnd, 0, length);
+    WithinUpdate([&] {
+        SetCurrentChar(AStart + 1);
+        SetSelRange(FCurrentChar, 0, true);
+        SetSelLength(AEnd - FSelStart + 1);
+    });
+}
+
+void TXQZBaseEdit::ReplaceSel(const QString &AText, bool ACanUndo)
+{
+    WithinUpdate([&] { SetSelText(AText); });
+    if (!ACanUndo)
+        ClearUndo();
+}
+
+void TXQZBaseEdit::EmptyUndoBuffer()
+{
+    FUndoBuffer.Clear();
+    FCanUndo = false;
+}
+
+int TXQZBaseEdit::GetLineCount()
+{
+    return 1;
+}
+
+QString TXQZBaseEdit::GetLine(int ALine)
+{
+    return ALine == 0 ? FText : QString();
+}
+
+int TXQZBaseEdit::LineFromChar(int AIndex)
+{
+    Q_UNUSED(AIndex);
+    return 0;
+}
+
+int TXQZBaseEdit::LineIndex(int ALine)
+{
+    Q_UNUSED(ALine);
+    return 0;
+}
+
+int TXQZBaseEdit::LineLength(int AIndex)
+{
+    Q_UNUSED(AIndex);
+    return int(FText.size());
+}
+
+int TXQZBaseEdit::GetFirstVisibleLine()
+{
+    return 0;
+}
+
+std::optional<QPoint> TXQZBaseEdit::PosFromChar(int AIndex)
+{
+    if (AIndex < 0 || AIndex > FText.size())
+        return std::nullopt;
+    int x = 0;
+    int y = 0;
+    GetCharXY(AIndex + 1, x, y);
+    return QPoint(x, y);
+}
