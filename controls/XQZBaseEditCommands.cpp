@@ -164,7 +164,15 @@ void TXQZBaseEdit::keyPressEvent(QKeyEvent *AEvent)
 void TXQZBaseEdit::keyReleaseEvent(QKeyEvent *AEvent)
 {
     try {
-        XQZApplication().SetModifiers(AEvent->modifiers());
+        // The release of a modifier key still reports that modifier as held.
+        Qt::KeyboardModifiers mods = AEvent->modifiers();
+        if (AEvent->key() == Qt::Key_Shift)
+            mods &= ~Qt::ShiftModifier;
+        else if (AEvent->key() == Qt::Key_Control)
+            mods &= ~Qt::ControlModifier;
+        else if (AEvent->key() == Qt::Key_Alt)
+            mods &= ~Qt::AltModifier;
+        XQZApplication().SetModifiers(mods);
     } catch (...) {
         TXQZUserDialogs::HandleException(this);
     }
