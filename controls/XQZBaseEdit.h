@@ -557,6 +557,7 @@ private:
     bool CanCopy() const;
     bool CanCut() const;
     bool CanPaste() const;
+    void SelectionToClipboard() const;
     void LeftButtonDown(QMouseEvent *AEvent);
     void CountClick(QMouseEvent *AEvent);
     void AutoRepeatTick();

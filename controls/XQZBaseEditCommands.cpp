@@ -604,7 +604,6 @@ void TXQZBaseEdit::DropSelection()
         return;
     }
     WithinUpdate([&] {
-        const int start = FSelStart;
         QString s = GetSelText();
         if (s.endsWith(QChar(CR))) {
             SetSelLength(FSelLength - 1);
@@ -613,7 +612,9 @@ void TXQZBaseEdit::DropSelection()
         SetSelText(QString());  // the first step: the text leaves
         if (!FLastEdit.Applied)
             return;  // refused (read-only): nothing moves
-        if (start < c)
+        // What really left: a selection that cut a pair took the whole pair.
+        s = FLastEdit.RemovedText;
+        if (FLastEdit.Start < c)
             c -= FLastEdit.Removed;
         if (c >= 1 && c <= FText.size() && FText.at(c - 1).unicode() == LF)
             --c;
@@ -654,13 +655,24 @@ bool TXQZBaseEdit::CanPaste() const
     return FOptions.Contains(eoAllowPaste) && const_cast<TXQZBaseEdit *>(this)->AllowCopyPaste();
 }
 
+void TXQZBaseEdit::SelectionToClipboard() const
+{
+    // Whole units, as an edit of the selection would take them: a selection
+    // set by hand may cut a pair in half.
+    const int length = int(FText.size());
+    int start = std::clamp(FSelStart, 1, length + 1);
+    int count = std::clamp(FSelLength, 0, length + 1 - start);
+    WidenEditRange(start, count);
+    QString text = FText.mid(start - 1, count);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QGuiApplication::clipboard()->setText(text);
+}
+
 void TXQZBaseEdit::CopyToClipboard()
 {
     if (!CanCopy() || FSelLength == 0)
         return;
-    QString text = GetSelText();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QGuiApplication::clipboard()->setText(text);
+    SelectionToClipboard();
 }
 
 void TXQZBaseEdit::CutToClipboard()
@@ -668,9 +680,7 @@ void TXQZBaseEdit::CutToClipboard()
     if (!CanCut() || FSelLength == 0)
         return;
     WithinUpdate([this] {
-        QString text = GetSelText();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QGuiApplication::clipboard()->setText(text);
+        SelectionToClipboard();
         SetSelText(QString());
     });
 }
@@ -778,31 +788,31 @@ QString TXQZBaseEdit::GetCurrentWord() const
 void TXQZBaseEdit::SelectRightWord()
 {
     const int length = int(FText.size());
-    WithinUpdate([&] {
-        SetSelLength(0);
-        int i = FCurrentChar;
-        while (i < length && !IsDelimiterAt(i))
-            ++i;
-        if (IsDelimiterAt(i))
-            --i;
-        SetSelStart(FCurrentChar);
-        SetSelLength(i - FSelStart + 1);
-    });
+    int i = FCurrentChar;
+    while (i < length && !IsDelimiterAt(i))
+        ++i;
+    if (IsDelimiterAt(i))
+        --i;
+    // Nothing to select (at a delimiter or behind the text) selects nothing,
+    // and the selection then stays at the caret.
+    const int start = FCurrentChar;
+    WithinUpdate([&] { SetSelRange(start, std::clamp(i - start + 1, 0, length + 1 - start), true); });
 }
 
 void TXQZBaseEdit::SelectLeftWord()
 {
     const int length = int(FText.size());
+    int a = FCurrentChar;
+    if (a <= length)
+        while (a > 1 && !IsDelimiterAt(a))
+            --a;
+    if (IsDelimiterAt(a))
+        ++a;
     WithinUpdate([&] {
-        SetSelLength(0);
-        int a = FCurrentChar;
-        if (a <= length)
-            while (a > 1 && !IsDelimiterAt(a))
-                --a;
-        if (IsDelimiterAt(a))
-            ++a;
-        SetSelStart(a);
-        SetSelLength(FCurrentChar - a);
+        if (FCurrentChar - a <= 0)
+            SetSelRange(FCurrentChar, 0, true);
+        else
+            SetSelRange(a, FCurrentChar - a, true);
     });
 }
 

@@ -304,6 +304,16 @@ TEST_F(CommandTest, CopyWithNothingSelectedKeepsTheClipboard)
     EXPECT_EQ(Edit.Text(), "abc");
 }
 
+TEST_F(CommandTest, ASelectionCuttingAPairCopiesThePairWhole)
+{
+    Setup(QStringLiteral("a") + EMOJI + QStringLiteral("b"), 1, 1, 2);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a") + EMOJI);
+    Key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Edit.Text(), "b");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a") + EMOJI);
+}
+
 TEST_F(CommandTest, CutMovesTheSelectionToTheClipboardAsOneStep)
 {
     Setup("abcdef", 2, 2, 3);
