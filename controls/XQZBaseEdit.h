@@ -471,12 +471,24 @@ protected:
     // The command table. AKey may be changed or set to 0 (consumed); the
     // modifiers are read from the process-wide edit mode. True when the key
     // was a command of the control (the event is accepted then).
+    //
+    // The base table: Backspace, Delete (Shift: cut), Left and Right (Ctrl:
+    // by words; over a CR LF or surrogate pair whole), Home and End (Ctrl:
+    // text start and end), Insert (Shift: paste, Ctrl: copy, alone: toggles
+    // insert and overwrite for every edit of the process), Ctrl+A, C, V, X
+    // (consumed), the undo and redo keys. Escape removes a selection; without
+    // one it is left to the window around. Enter moves the focus on when
+    // TabEnter is set and Ctrl is not held; otherwise it is the descendant's
+    // (the memo inserts a line break). Up, Down, Page Up, Page Down and Tab
+    // are the descendants'.
     virtual bool GetCommandKey(int &AKey, Qt::KeyboardModifiers AShift);
     // True for the keys GetCommandKey takes, so that they win over
     // application shortcuts (ShortcutOverride). Descendants add theirs.
     virtual bool IsCommandKey(int AKey, Qt::KeyboardModifiers AShift);
-    // Shows the context menu at the client point AAt.
-    void ShowContextMenu(QPoint AAt, bool AKeyboard);
+    // Shows the menu GetPopupMenu answers at the client point AAt (kept
+    // inside the control). A right click, the Menu key and Shift+F10 (at the
+    // caret) come here.
+    void ShowContextMenu(QPoint AAt);
 
     // Computes the inner, paint and text rectangles.
     void SetupRects();

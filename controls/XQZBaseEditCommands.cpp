@@ -147,7 +147,7 @@ void TXQZBaseEdit::keyPressEvent(QKeyEvent *AEvent)
             return;
         }
         if (IsContextMenuKey(key, AEvent->modifiers())) {
-            ShowContextMenu(FCaret->Pos() + QPoint(0, RowHeight() / 2), true);
+            ShowContextMenu(FCaret->Pos() + QPoint(0, RowHeight() / 2));
             AEvent->accept();
             return;
         }
@@ -953,16 +953,15 @@ void TXQZBaseEdit::contextMenuEvent(QContextMenuEvent *AEvent)
         QPoint at = AEvent->pos();
         if (AEvent->reason() != QContextMenuEvent::Mouse)
             at = FCaret->Pos() + QPoint(0, RowHeight() / 2);
-        ShowContextMenu(at, AEvent->reason() != QContextMenuEvent::Mouse);
+        ShowContextMenu(at);
         AEvent->accept();
     } catch (...) {
         TXQZUserDialogs::HandleException(this);
     }
 }
 
-void TXQZBaseEdit::ShowContextMenu(QPoint AAt, bool AKeyboard)
+void TXQZBaseEdit::ShowContextMenu(QPoint AAt)
 {
-    Q_UNUSED(AKeyboard);
     QMenu *menu = nullptr;
     FInWMCtxMenu = true;
     try {

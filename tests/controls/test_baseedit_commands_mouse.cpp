@@ -9,6 +9,8 @@
 #include "spell/XQZSpellMenu.h"
 
 #include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QStyleHints>
 #include <QTimer>
@@ -193,6 +195,27 @@ TEST_F(CommandTest, ReleasingInsideTheSelectionJustPlacesTheCaret)
     EXPECT_EQ(Edit.CurrentChar(), 6);
     EXPECT_EQ(Edit.SelLength(), 0);
     EXPECT_EQ(Edit.UndoDepth(), 0);
+}
+
+TEST(BaseEditMouse, FocusOnMouseAboveTakesTheFocusWhenTheMouseEnters)
+{
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *edit = new rowedit::TRowEdit;
+    auto *other = new QLineEdit;
+    layout->addWidget(edit);
+    layout->addWidget(other);
+    form.show();
+    form.activateWindow();
+    other->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(other->hasFocus());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), edit->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(edit, &enter);
+    EXPECT_TRUE(other->hasFocus());
+    edit->SetFocusOnMouseAbove(true);
+    QCoreApplication::sendEvent(edit, &enter);
+    EXPECT_TRUE(edit->hasFocus());
 }
 
 // ---------------------------------------------------------------------------
