@@ -387,164 +387,24 @@ void TXQZCustomEdit::DrawSelection(QPainter *C, int AOriginX)
 }
 
 // ===========================================================================
-// Keys and mouse
-//
-// The generic commands (typing, Backspace, Delete, caret steps, undo) belong
-// to the base edit's key table; until it handles them, RunCommandKey does the
-// ones this edit needs, as the table will.
+// Keys
 
-void TXQZCustomEdit::GetCommandKey(int &Key, Qt::KeyboardModifiers Shift)
+bool TXQZCustomEdit::GetCommandKey(int &AKey, Qt::KeyboardModifiers AShift)
 {
     // One row: Up and Down step by one character like Left and Right.
-    if (Key == Qt::Key_Up)
-        Key = Qt::Key_Left;
-    else if (Key == Qt::Key_Down)
-        Key = Qt::Key_Right;
-    Q_UNUSED(Shift);
+    if (AKey == Qt::Key_Up)
+        AKey = Qt::Key_Left;
+    else if (AKey == Qt::Key_Down)
+        AKey = Qt::Key_Right;
+    const bool enter = AKey == Qt::Key_Return || AKey == Qt::Key_Enter;
+    if (enter && AutoCompleteActive() && FAutoComplete->AddUnknownOn().Contains(aaControlReturn))
+        FAutoComplete->Add(this, Text());
+    return TXQZBaseEdit::GetCommandKey(AKey, AShift) || enter;
 }
 
-void TXQZCustomEdit::keyPressEvent(QKeyEvent *AEvent)
+bool TXQZCustomEdit::IsCommandKey(int AKey, Qt::KeyboardModifiers AShift)
 {
-    try {
-        XQZApplication().SetModifiers(AEvent->modifiers());
-        int key = AEvent->key();
-        GetCommandKey(key, AEvent->modifiers());
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (!RunCommandKey(key, AEvent->modifiers(), AEvent->text()) && !enter) {
-            TXQZBaseEdit::keyPressEvent(AEvent);
-            return;
-        }
-        if (enter && AutoCompleteActive() && FAutoComplete->AddUnknownOn().Contains(aaControlReturn))
-            FAutoComplete->Add(this, Text());
-        AEvent->accept();
-    } catch (...) {
-        TXQZUserDialogs::HandleException(this);
-    }
-}
-
-bool TXQZCustomEdit::RunCommandKey(int AKey, Qt::KeyboardModifiers AShift, const QString &AText)
-{
-    const bool ctrl = AShift & Qt::ControlModifier;
-    switch (AKey) {
-    case Qt::Key_Left:
-        SetCurrentChar(PrevCharPos(CurrentChar()));
-        return true;
-    case Qt::Key_Right:
-        SetCurrentChar(NextCharPos(CurrentChar()));
-        return true;
-    case Qt::Key_Home:
-        SetCurrentChar(1);
-        return true;
-    case Qt::Key_End:
-        SetCurrentChar(GetLength() + 1);
-        return true;
-    case Qt::Key_Backspace:
-        Backspace();
-        return true;
-    case Qt::Key_Delete:
-        DeleteForward();
-        return true;
-    case Qt::Key_Z:
-        if (ctrl) {
-            if (AShift & Qt::ShiftModifier)
-                Redo();
-            else
-                Undo();
-            return true;
-        }
-        break;
-    case Qt::Key_Y:
-        if (ctrl) {
-            Redo();
-            return true;
-        }
-        break;
-    case Qt::Key_A:
-        if (ctrl) {
-            SelectAll();
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
-    // Typed text: never with Ctrl or Alt (AltGr types), never control codes.
-    const bool typing = !AText.isEmpty() && !(AShift & (Qt::ControlModifier | Qt::AltModifier))
-                     && AText.at(0).isPrint();
-    if (!typing || !EnableKeyInput() || ReadOnly())
-        return false;
-    InsertTypedText(AText);
-    return true;
-}
-
-void TXQZCustomEdit::Backspace()
-{
-    if (!EnableKeyInput() || ReadOnly())
-        return;
-    BeginUpdate();
-    try {
-        if (!(CurrentChar() == 1 && SelStart() == 1 && SelLength() == 0)) {
-            if (SelLength() == 0 || BackOneMore()) {
-                const int from = PrevCharPos(SelLength() == 0 ? CurrentChar() : SelStart());
-                const int end = SelLength() == 0 ? CurrentChar() : SelStart() + SelLength();
-                SetSelStart(from);
-                SetSelLength(end - from);
-            }
-            SetSelText(QString());
-        }
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
-}
-
-void TXQZCustomEdit::DeleteForward()
-{
-    if (!EnableKeyInput() || ReadOnly() || (CurrentChar() > GetLength() && SelLength() == 0))
-        return;
-    BeginUpdate();
-    try {
-        if (SelLength() == 0) {
-            SetSelStart(CurrentChar());
-            SetSelLength(NextCharPos(CurrentChar()) - CurrentChar());
-        }
-        SetSelText(QString());
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
-}
-
-void TXQZCustomEdit::mousePressEvent(QMouseEvent *AEvent)
-{
-    try {
-        XQZApplication().SetModifiers(AEvent->modifiers());
-        if (AEvent->button() == Qt::LeftButton) {
-            SetCurrentChar(GetCharNear(AEvent->position().toPoint()));
-            FSelMode = true;
-        }
-        AEvent->accept();
-    } catch (...) {
-        TXQZUserDialogs::HandleException(this);
-    }
-}
-
-void TXQZCustomEdit::mouseMoveEvent(QMouseEvent *AEvent)
-{
-    try {
-        if (FSelMode && (AEvent->buttons() & Qt::LeftButton))
-            SetCurrentChar(GetCharNear(AEvent->position().toPoint()));
-    } catch (...) {
-        TXQZUserDialogs::HandleException(this);
-    }
-}
-
-void TXQZCustomEdit::mouseReleaseEvent(QMouseEvent *AEvent)
-{
-    Q_UNUSED(AEvent);
-    FSelMode = false;
+    return AKey == Qt::Key_Up || AKey == Qt::Key_Down || TXQZBaseEdit::IsCommandKey(AKey, AShift);
 }
 
 // ===========================================================================
@@ -561,7 +421,6 @@ void TXQZCustomEdit::focusOutEvent(QFocusEvent *AEvent)
 {
     TXQZBaseEdit::focusOutEvent(AEvent);
     try {
-        FSelMode = false;
         if (RedrawOnExit())
             update();
         if (AutoCompleteActive() && FAutoComplete->AddUnknownOn().Contains(aaControlExit))

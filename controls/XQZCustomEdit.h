@@ -106,25 +106,18 @@ protected:
     virtual void PaintCueBanner(QPainter *C);
 
     // The key table's part of the edit: Up and Down act as Left and Right;
-    // Enter records the text with the auto-complete component.
-    virtual void GetCommandKey(int &Key, Qt::KeyboardModifiers Shift);
+    // Enter records the text with the auto-complete component. The rest is
+    // the base edit's table.
+    bool GetCommandKey(int &AKey, Qt::KeyboardModifiers AShift) override;
+    bool IsCommandKey(int AKey, Qt::KeyboardModifiers AShift) override;
 
     // --- Qt entry points ---------------------------------------------------
 
-    void keyPressEvent(QKeyEvent *AEvent) override;
-    void mousePressEvent(QMouseEvent *AEvent) override;
-    void mouseMoveEvent(QMouseEvent *AEvent) override;
-    void mouseReleaseEvent(QMouseEvent *AEvent) override;
     void focusInEvent(QFocusEvent *AEvent) override;
     void focusOutEvent(QFocusEvent *AEvent) override;
     void changeEvent(QEvent *AEvent) override;
 
 private:
-    // The commands the keys run until the base edit's key table takes them
-    // over; true when the key was handled.
-    bool RunCommandKey(int AKey, Qt::KeyboardModifiers AShift, const QString &AText);
-    void Backspace();
-    void DeleteForward();
     // Lays the custom buttons out again.
     void ButtonsChanged();
     void DrawSelection(QPainter *C, int AOriginX);
