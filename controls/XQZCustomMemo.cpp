@@ -11,7 +11,8 @@
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QHash>
+#include <QTextLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -31,6 +32,25 @@ TXQZDelimiters MemoDelimiters()
 
 } // namespace
 
+struct TXQZCustomMemo::TRowLayoutCache
+{
+    static constexpr int CAPACITY = 1024;  // far more rows than a screen shows
+    QFont Font;
+    QHash<QString, std::shared_ptr<QTextLayout>> Layouts;
+
+    QTextLayout *Get(const QFont &AFont, const QString &ARow)
+    {
+        if (!(AFont == Font) || Layouts.size() >= CAPACITY) {
+            Layouts.clear();
+            Font = AFont;
+        }
+        auto it = Layouts.find(ARow);
+        if (it == Layouts.end())
+            it = Layouts.insert(ARow, std::shared_ptr<QTextLayout>(TXQZRowMeasure(AFont).Prepare(ARow).release()));
+        return it.value().get();
+    }
+};
+
 template <typename TWork>
 void TXQZCustomMemo::WithinUpdate(TWork &&AWork)
 {
@@ -49,6 +69,7 @@ void TXQZCustomMemo::WithinUpdate(TWork &&AWork)
 
 TXQZCustomMemo::TXQZCustomMemo(QWidget *AParent)
     : TXQZBaseEdit(AParent)
+    , FRowLayouts(std::make_unique<TRowLayoutCache>())
     , FDisplayText(std::make_unique<TXQZMemoTextLayout>(this))
     , FStrings(std::make_unique<TXQZMemoStrings>(this))
     , FMargin(std::make_unique<TXQZMarginObject>(this))
@@ -653,14 +674,13 @@ void TXQZCustomMemo::DrawRows(QPainter *C, int AFirst, int AEnd)
     const int top = FDisplayText->TopRow();
     const int s = FDisplayText->ScrollOffset();
     const int centre = (r - TXQZBaseEdit::RowHeight()) / 2;
-    const TXQZRowMeasure measure(font());
     const QRect clip = C->hasClipping() ? C->clipBoundingRect().toAlignedRect() : rect();
     for (int row = AFirst; row < AEnd; ++row) {
         const int y = (row - top) * r + text.Top;
         if (y >= clip.bottom() + 1 || y + r <= clip.top())
             continue;
         const int x = FDisplayText->GetRowOffset(row) + text.Left - s;
-        measure.Draw(C, x, y + centre, FDisplayText->Rows(row));
+        FRowLayouts->Get(font(), FDisplayText->Rows(row))->draw(C, QPointF(x, y + centre));
     }
 }
 

@@ -146,6 +146,10 @@ private:
     void DrawRows(QPainter *C, int AFirst, int AEnd);
     TXQZMemoSpellHost *SpellHost() const;
 
+    // Rows as laid out for drawing, by their characters: a repaint after a
+    // keystroke lays out only the rows that changed.
+    struct TRowLayoutCache;
+    std::unique_ptr<TRowLayoutCache> FRowLayouts;
     std::unique_ptr<TXQZMemoTextLayout> FDisplayText;
     std::unique_ptr<TXQZMemoStrings> FStrings;
     TXQZScrollBar *FHScroll = nullptr;  // QObject children
