@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFont>
 #include <QKeyEvent>
@@ -104,39 +103,23 @@ void BM_Keystroke_Memo(benchmark::State &AState)
     memo.resize(WIDGET_SIZE);
     memo.SetScrollBars(skVertical);
     memo.SetText(text);
-    if (!getenv("MEMO_NOSPELL"))
-        memo.SetSpellChecker(Checker());
+    memo.SetSpellChecker(Checker());
     memo.show();
     memo.setFocus();
     Settle();
     const int caret = MiddlePosition(text) + 1;  // 1-based
     memo.SetCurrentChar(caret);
     Settle();
-    QElapsedTimer t;
-    qint64 keyNs = 0, paintNs = 0, n = 0;
     for (auto _ : AState) {
-        t.start();
         SendKey(&memo, QStringLiteral("x"));
-        keyNs += t.nsecsElapsed();
-        t.start();
         Settle();
-        paintNs += t.nsecsElapsed();
-        ++n;
         AState.PauseTiming();
         memo.Cut(caret, 1);
         Settle();
         AState.ResumeTiming();
     }
-    if (getenv("MEMO_PHASES"))
-        fprintf(stderr, "key %lld us, paint %lld us\n", keyNs / n / 1000, paintNs / n / 1000);
-    if (memo.Text() != text) {
-        int i = 0;
-        while (i < text.size() && i < memo.Text().size() && text.at(i) == memo.Text().at(i))
-            ++i;
-        fprintf(stderr, "diff at %d (caret %d) len %d vs %d: [%s] vs [%s]\n", i, caret, int(text.size()),
-                int(memo.Text().size()), qPrintable(text.mid(i - 5, 10)), qPrintable(memo.Text().mid(i - 5, 10)));
+    if (memo.Text() != text)
         AState.SkipWithError("the document changed");
-    }
     memo.SetSpellChecker(nullptr);
 }
 

@@ -167,3 +167,61 @@ TEST(MemoScroll, BothScrollBars)
     EXPECT_EQ(memo->VertScrollBar(), nullptr);
     EXPECT_EQ(memo->HorzScrollBar(), nullptr);
 }
+
+// ---------------------------------------------------------------------------
+// Painting
+
+namespace {
+
+int CountPixels(const QImage &AImage, const QRect &ARect, const QColor &AColor)
+{
+    int count = 0;
+    for (int y = ARect.top(); y <= ARect.bottom(); ++y)
+        for (int x = ARect.left(); x <= ARect.right(); ++x)
+            count += AImage.pixelColor(x, y) == AColor ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+TEST(MemoPaint, SelectionCoversTheSelectedRowsOnly)
+{
+    auto memo = MakeMemo(NumberedLines(5), 300, 5);
+    memo->setFocus();
+    memo->SetHighlightBack(QColor(0, 0, 255));
+    memo->SetCurrentChar(1);
+    memo->SetSelStart(1);
+    // "line 0" CR LF "line 1": the first row whole, the second up to its end.
+    memo->SetSelLength(14);
+    QApplication::processEvents();
+    const QImage image = memo->grab().toImage();
+    const TRect area = memo->TextRect();
+    const int r = memo->RowHeight();
+    const QColor blue(0, 0, 255);
+    EXPECT_GT(CountPixels(image, QRect(area.Left, area.Top, area.Width(), r), blue), 0);
+    EXPECT_GT(CountPixels(image, QRect(area.Left, area.Top + r, 10, r), blue), 0);
+    EXPECT_EQ(CountPixels(image, QRect(area.Left, area.Top + 2 * r, area.Width(), r), blue), 0);
+}
+
+TEST(MemoPaint, RuledLinesAndMargin)
+{
+    auto memo = MakeMemo(NumberedLines(5), 300, 5);
+    const int plainHeight = memo->RowHeight();
+    memo->SetLineStyle(QPen(QColor(255, 0, 255), 1));
+    memo->SetLined(true);
+    EXPECT_EQ(memo->RowHeight(), plainHeight + 1);
+    const int left = memo->TextRect().Left;
+    memo->Margin()->SetWidth(20);
+    memo->Margin()->SetFillObject(QBrush(QColor(0, 255, 0)));
+    EXPECT_EQ(memo->TextRect().Left, left + 20);
+    QList<int> rowStarts;
+    memo->SetOnMarginRowPaint([&](QObject *, QPainter *, const TRect &, int AFirst, int) { rowStarts.append(AFirst); });
+    QApplication::processEvents();
+    const QImage image = memo->grab().toImage();
+    const TRect area = memo->TextRect();
+    // One ruled line a row, across the text area.
+    const int ruled = CountPixels(image, QRect(area.Left, area.Top, 1, area.Height()), QColor(255, 0, 255));
+    EXPECT_EQ(ruled, memo->GetVisibleRowCount() - (area.Height() % memo->RowHeight() == 0 ? 1 : 0));
+    EXPECT_GT(CountPixels(image, QRect(area.Left - 15, area.Top, 5, area.Height()), QColor(0, 255, 0)), 0);
+    EXPECT_EQ(rowStarts.mid(0, 3), (QList<int>{1, 9, 17}));
+}
