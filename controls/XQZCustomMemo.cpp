@@ -212,10 +212,11 @@ void TXQZCustomMemo::HandleReplaceText(int At, const QString &AValue)
 void TXQZCustomMemo::LayoutInvalidated(TXQZEditChanges AChanges, int At)
 {
     if (AChanges.Contains(euTextChanged)) {
-        if (FEditStart > 0 && FEditStart == At) {
-            const int inserted = GetLength() - FEditOldLength + FEditRemoved;
+        const int inserted = GetLength() - FEditOldLength + FEditRemoved;
+        if (FEditStart > 0 && FEditStart == At && inserted >= 0) {
             FDisplayText->Invalidate(AChanges, true, FEditStart, FEditRemoved, inserted);
         } else {
+            // A change announced without its edit: everything is laid out again.
             FDisplayText->Invalidate(AChanges, true);
         }
         FEditStart = 0;
