@@ -81,6 +81,9 @@ void TXQZBaseEdit::keyPressEvent(QKeyEvent *AEvent)
             FOnKeyDown(this, key, AEvent->modifiers());
         XQZApplication().SetModifiers(AEvent->modifiers());
         if (key == 0) {
+            // A key Qt has no code for may still carry text (characters an
+            // input tool sends directly): it is typed.
+            TypeKeyText(AEvent);
             AEvent->accept();
             return;
         }

@@ -8,9 +8,11 @@
 #include <QFont>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class QPainter;
+class QTextLayout;
 
 class XQZ_EXPORT TXQZRowMeasure
 {
@@ -24,12 +26,19 @@ public:
     // inner unit of a surrogate pair gets the pair's extent). Returns how
     // many code units fit in AMaxExtent pixels, or all when AMaxExtent < 0.
     int Measure(const QString &AText, int AMaxExtent, std::vector<int> &AExtents) const;
+    // The extent of the whole row as Measure gives it for its last code unit
+    // (for left-to-right text, where extents only grow), without measuring
+    // every character.
+    int EndExtent(const QString &AText) const;
     // Width of the whole row, in whole pixels.
     int TextWidth(const QString &AText) const;
     // Height of the row that holds AText, in whole pixels.
     int TextHeight(const QString &AText) const;
     // Draws the row with its top left corner at (X, Y).
     void Draw(QPainter *APainter, int X, int Y, const QString &AText) const;
+    // The row laid out as Draw lays it out, for a caller that draws the same
+    // row again and again (draw it at (X, Y) with QTextLayout::draw).
+    std::unique_ptr<QTextLayout> Prepare(const QString &AText) const;
 
 private:
     QFont FFont;
