@@ -19,11 +19,9 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
-#include <QMenu>
 #include <QShortcut>
 #include <QTextStream>
 #include <QTimer>
@@ -80,7 +78,6 @@ public:
         FMemo->SetWordWrap(true);
         layout->addWidget(FMemo);
         FMemo->SetSpellChecker(AChecker);
-        FMemo->installEventFilter(this);
         FMemo->SetOnModified([this](QObject *) { UpdateTitle(); });
         auto *save = new QShortcut(QKeySequence::Save, this);
         connect(save, &QShortcut::activated, this, [this] { Save(); });
@@ -123,33 +120,7 @@ public:
         }
     }
 
-protected:
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override
-    {
-        if (AWatched == FMemo && AEvent->type() == QEvent::ContextMenu) {
-            try {
-                ShowMenu(static_cast<QContextMenuEvent *>(AEvent));
-            } catch (...) {
-                TXQZUserDialogs::HandleException(this);
-            }
-            return true;
-        }
-        return QWidget::eventFilter(AWatched, AEvent);
-    }
-
 private:
-    void ShowMenu(QContextMenuEvent *AEvent)
-    {
-        if (AEvent->reason() == QContextMenuEvent::Mouse)
-            FMemo->SetCurrentChar(FMemo->DisplayText()->GetCharNear(AEvent->pos().x(), AEvent->pos().y()));
-        auto *menu = new QMenu(this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        if (!FMemo->ReadOnly())
-            FMemo->SpellLink()->FillPopupMenu(menu, 0, nullptr);
-        menu->addAction(QStringLiteral("Save"), this, [this] { Save(); });
-        menu->popup(AEvent->globalPos());
-    }
-
     void UpdateTitle()
     {
         setWindowTitle(QStringLiteral("%1%2 - memo-edit")
