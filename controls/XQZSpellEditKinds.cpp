@@ -56,11 +56,11 @@ struct TScrollAreaAccess : QAbstractScrollArea
 // block), which needs no shaping, unlike a caret rectangle.
 struct TPlainTextEditAccess : QPlainTextEdit
 {
-    static int BlockTop(const QPlainTextEdit *AEdit, const QTextBlock &ABlock)
+    static int BlockBottom(const QPlainTextEdit *AEdit, const QTextBlock &ABlock)
     {
         auto geometry = &TPlainTextEditAccess::blockBoundingGeometry;
         auto offset = &TPlainTextEditAccess::contentOffset;
-        return qFloor((AEdit->*geometry)(ABlock).translated((AEdit->*offset)()).top());
+        return qCeil((AEdit->*geometry)(ABlock).translated((AEdit->*offset)()).bottom());
     }
 };
 
@@ -389,7 +389,9 @@ bool TDocumentEditKind::VisibleLinesCurrent()
             if (known.Start != block.position() + line.textStart() || known.Length != line.textLength())
                 return false;
         }
-        if (BlockTop(block) >= height)
+        // The blocks below the last visible one are not touched: the
+        // layout would have to lay them out first.
+        if (BlockBottom(block) >= height)
             break;
     }
     return true;
@@ -404,7 +406,7 @@ void TDocumentEditKind::KeepVisibleGlyphs(QWidget *ATarget)
     for (QTextBlock block = CursorForPosition(QPoint(0, 0)).block(); block.isValid(); block = block.next()) {
         if (QTextLayout *layout = block.layout())
             layout->setCacheEnabled(true);
-        if (BlockTop(block) >= bottom)
+        if (BlockBottom(block) >= bottom)
             break;
     }
 }
@@ -440,9 +442,12 @@ void TDocumentEditKind::PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZ
         const int height = textLine.isValid() ? qRound(textLine.ascent() + textLine.descent())
                                               : ATarget->fontMetrics().height();
         // Lines outside the part being repainted keep what they show.
-        if (origin.y() + height + WAVE_ROWS <= AUpdate.top() || origin.y() > AUpdate.bottom())
-            continue;
-        ALink->DrawErrors(&painter, i, 0, origin.x(), origin.y() + height - 1, nullptr);
+        if (origin.y() + height + WAVE_ROWS > AUpdate.top() && origin.y() <= AUpdate.bottom())
+            ALink->DrawErrors(&painter, i, 0, origin.x(), origin.y() + height - 1, nullptr);
+        // The lines below the last visible one are not read: the layout
+        // would have to lay out their blocks first.
+        if (origin.y() + height >= bottom)
+            break;
     }
 }
 
@@ -516,9 +521,9 @@ QRect TPlainTextEditKind::CursorRect(const QTextCursor &C) const
     return Edit()->cursorRect(C);
 }
 
-int TPlainTextEditKind::BlockTop(const QTextBlock &ABlock) const
+int TPlainTextEditKind::BlockBottom(const QTextBlock &ABlock) const
 {
-    return TPlainTextEditAccess::BlockTop(Edit(), ABlock);
+    return TPlainTextEditAccess::BlockBottom(Edit(), ABlock);
 }
 
 QMenu *TPlainTextEditKind::StandardContextMenu(const QPoint &AAt)
@@ -592,11 +597,11 @@ QRect TTextEditKind::CursorRect(const QTextCursor &C) const
     return Edit()->cursorRect(C);
 }
 
-int TTextEditKind::BlockTop(const QTextBlock &ABlock) const
+int TTextEditKind::BlockBottom(const QTextBlock &ABlock) const
 {
     // The document's own coordinates, less the part scrolled away.
     const QRectF r = Edit()->document()->documentLayout()->blockBoundingRect(ABlock);
-    return qFloor(r.top()) - Edit()->verticalScrollBar()->value();
+    return qCeil(r.bottom()) - Edit()->verticalScrollBar()->value();
 }
 
 QMenu *TTextEditKind::StandardContextMenu(const QPoint &AAt)

@@ -173,8 +173,8 @@ protected:
     virtual QTextCursor CursorForPosition(const QPoint &APos) const = 0;
     virtual QRect CursorRect(const QTextCursor &C) const = 0;
     virtual QMenu *StandardContextMenu(const QPoint &AAt) = 0;
-    // The top of a block in viewport coordinates (no shaping needed).
-    virtual int BlockTop(const QTextBlock &ABlock) const = 0;
+    // The bottom of a block in viewport coordinates (no shaping needed).
+    virtual int BlockBottom(const QTextBlock &ABlock) const = 0;
     // The index's view of the document (wrap width, how blocks are laid out).
     virtual TXQZTextLineIndex::TSource LineSource() const = 0;
 
@@ -208,7 +208,7 @@ protected:
     QTextCursor CursorForPosition(const QPoint &APos) const override;
     QRect CursorRect(const QTextCursor &C) const override;
     QMenu *StandardContextMenu(const QPoint &AAt) override;
-    int BlockTop(const QTextBlock &ABlock) const override;
+    int BlockBottom(const QTextBlock &ABlock) const override;
     TXQZTextLineIndex::TSource LineSource() const override;
 
 private:
@@ -233,7 +233,7 @@ protected:
     QTextCursor CursorForPosition(const QPoint &APos) const override;
     QRect CursorRect(const QTextCursor &C) const override;
     QMenu *StandardContextMenu(const QPoint &AAt) override;
-    int BlockTop(const QTextBlock &ABlock) const override;
+    int BlockBottom(const QTextBlock &ABlock) const override;
     TXQZTextLineIndex::TSource LineSource() const override;
 
 private:
