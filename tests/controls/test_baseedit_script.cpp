@@ -341,10 +341,13 @@ TEST(BaseEditScript, InvariantsHoldAndUndoRedoRestoreEveryText)
         const std::string broken = CheckInvariants(edit, !setByHand);
         ASSERT_EQ(broken, "") << "after step " << i << " (" << step << ")";
         const bool multiStep = step.rfind("replace ", 0) == 0 || step.rfind("drag", 0) == 0;
-        if (!multiStep)
+        if (!multiStep) {
             ASSERT_LE(edit.UndoDepth(), depth + 1) << "after step " << i << " (" << step << ")";
-        if (step.rfind("drag", 0) == 0)
-            ASSERT_TRUE(edit.UndoDepth() == depth || edit.UndoDepth() == depth + 2) << "after step " << i << " (" << step << ")";
+        }
+        if (step.rfind("drag", 0) == 0) {
+            ASSERT_TRUE(edit.UndoDepth() == depth || edit.UndoDepth() == depth + 2)
+                << "after step " << i << " (" << step << ")";
+        }
         if (edit.UndoDepth() > depth)
             before.push_back({depth, qHash(previous), int(previous.size())});
         else
