@@ -69,7 +69,7 @@ QByteArray OxtPackageBuilder::DictionariesXcu() const
                         "                    oor:name=\"Linguistic\" oor:package=\"org.openoffice.Office\">\n"
                         "  <node oor:name=\"ServiceManager\">\n"
                         "    <node oor:name=\"Dictionaries\">\n");
-    for (const OxtDictionarySpec &d : Dictionaries) {
+    for (const OxtDictionaryNode &d : Dictionaries) {
         QStringList locations;
         for (const QString &f : d.Files)
             locations << QStringLiteral("%origin%/") + f;

@@ -10,7 +10,8 @@
 #include <QString>
 #include <QStringList>
 
-struct OxtDictionarySpec
+// The node of dictionaries.xcu that declares one dictionary of the package.
+struct OxtDictionaryNode
 {
     QString Name;          // the configuration node's oor:name
     QString Format;        // DICT_SPELL, DICT_HYPH, DICT_THES, ...
@@ -31,7 +32,7 @@ public:
     QString Version;
     QString Publisher;
     QList<QPair<QString, QString>> DisplayNames; // (lang, name)
-    QList<OxtDictionarySpec> Dictionaries;
+    QList<OxtDictionaryNode> Dictionaries;
     QList<OxtEntry> DataFiles;                   // added after the three documents
     int CompressionLevel = 0;                    // deflate level 1..9; 0: libzip's default
 

@@ -28,7 +28,7 @@ int Usage()
 void AddDictionary(OxtPackageBuilder &APackage, const QString &AFormat, const QString &ANode,
                    const QString &ALocales, const QStringList &APaths)
 {
-    OxtDictionarySpec dictionary{ANode, AFormat, ALocales.split(QLatin1Char(','), Qt::SkipEmptyParts), {}};
+    OxtDictionaryNode dictionary{ANode, AFormat, ALocales.split(QLatin1Char(','), Qt::SkipEmptyParts), {}};
     for (const QString &path : APaths) {
         const QString entry = QFileInfo(path).fileName();
         APackage.AddFileFromDisk(entry, path);

@@ -14,7 +14,7 @@
 namespace {
 
 // A spelling dictionary node over the tiny UTF-8 data.
-OxtDictionarySpec TinySpell(const char *AName)
+OxtDictionaryNode TinySpell(const char *AName)
 {
     return {QLatin1String(AName), QStringLiteral("DICT_SPELL"), {QStringLiteral("en-US")},
             {QStringLiteral("tiny_utf8.aff"), QStringLiteral("tiny_utf8.dic")}};
