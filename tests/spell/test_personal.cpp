@@ -172,10 +172,9 @@ TEST_F(PersonalTest, DamagedOrUnreadableFileIsNeverOverwritten)
     }
 }
 
-// A save that cannot be done raises with the file's name, keeps the word for
-// the session and leaves no half-written file: here the folder cannot be
-// made (a file is in its way), and a folder that may not be written to.
-TEST_F(PersonalTest, FailedSaveLeavesTheFileAsItWas)
+// A save that cannot be done raises with the file's name and keeps the word
+// for the session: here the folder cannot be made (a file is in its way).
+TEST_F(PersonalTest, FailedSaveKeepsTheWordForTheSession)
 {
     const QString blocked = Path(QStringLiteral("blocker/personal.dic"));
     TXQZPersonalWords list;
@@ -189,7 +188,12 @@ TEST_F(PersonalTest, FailedSaveLeavesTheFileAsItWas)
     }
     EXPECT_TRUE(list.Contains(QStringLiteral("more")));
     EXPECT_EQ(ReadBytes(Path(QStringLiteral("blocker"))), QByteArray("x"));
+}
 
+// A save into a folder that may not be written to leaves the file as it was
+// and no half-written file beside it.
+TEST_F(PersonalTest, FailedSaveLeavesTheFileAsItWas)
+{
     const QString folder = Path(QStringLiteral("readonly"));
     const QString file = folder + QStringLiteral("/personal.dic");
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -271,6 +275,34 @@ TEST_F(PersonalTest, CheckerKeepsWorkingWithADamagedFile)
     }
     EXPECT_TRUE(c->Spell(QStringLiteral("Zanzibar")));
     EXPECT_EQ(ReadBytes(file), bytes);
+}
+
+// Without a file set, the checker reads XQZ/personal.dic in the user's
+// configuration folder when it is made; a damaged one is reported there and
+// the checker works without it.
+TEST_F(PersonalTest, DefaultFileIsReadWhenTheCheckerIsMade)
+{
+    const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", FDir.filePath(QStringLiteral("config")).toUtf8());
+    const QString file = FDir.filePath(QStringLiteral("config/XQZ/personal.dic"));
+    EXPECT_EQ(TXQZPersonalWords::DefaultFileName(), file);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    WriteBytes(file, "Zanzibar\n");
+    {
+        TXQZSpellChecker c;
+        EXPECT_EQ(c.PersonalFileName(), file);
+        EXPECT_TRUE(c.PersonalWords()->Contains(QStringLiteral("Zanzibar")));
+    }
+    WriteBytes(file, "Stra\xDF" "e\n");
+    {
+        TXQZSpellChecker c;
+        EXPECT_TRUE(c.PersonalWords()->Error().contains(file));
+        EXPECT_TRUE(c.PersonalWords()->Entries().isEmpty());
+    }
+    if (old.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", old);
 }
 
 // "Ignore all" lasts as long as the checker, for the word as written, and
