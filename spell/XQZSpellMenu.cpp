@@ -107,7 +107,9 @@ TSpellMenuItem::TSpellMenuItem(QObject *AOwner, TXQZSpellLink *ALink, const QStr
         try {
             Click();
         } catch (...) {
-            TXQZUserDialogs::HandleException(qobject_cast<QWidget *>(parent()));
+            // The menu is closing: the message belongs to the control it was for.
+            auto *menu = qobject_cast<QWidget *>(parent());
+            TXQZUserDialogs::HandleException(menu && menu->parentWidget() ? menu->parentWidget() : menu);
         }
     });
 }

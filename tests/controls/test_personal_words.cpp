@@ -5,6 +5,7 @@
 
 #include "spell/XQZSpellChecker.h"
 #include "support/OxtFixtures.h"
+#include "support/ScriptedUserDialogs.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -102,4 +103,30 @@ TEST_F(TaughtWords, MenuEntryOfOneEditClearsTheOther)
     QFile file(FDir.filePath(QStringLiteral("personal.dic")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("Zanzibar\n"));
+}
+
+// A list that cannot be saved: choosing the entry tells the user, naming the
+// file, and the word is correct for the session all the same.
+TEST_F(TaughtWords, FailedSaveFromTheMenuIsReported)
+{
+    const QString blocked = FDir.filePath(QStringLiteral("blocker/personal.dic"));
+    Checker.SetPersonalFileName(blocked);
+    QFile blocker(FDir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TXQZSpellLink *link = TXQZSpellLink::GetFrom(Plain.get());
+    ASSERT_TRUE(link->MoveToNextError(true));
+    QMenu menu;
+    link->FillPopupMenu(&menu, 0, &FULL_POPUPMENU);
+    QAction *add = nullptr;
+    for (QAction *a : menu.actions())
+        if (a->text() == QLatin1String("Add to dictionary"))
+            add = a;
+    ASSERT_NE(add, nullptr);
+    ScriptedUserDialogs dialogs;
+    add->trigger();
+    ASSERT_EQ(dialogs.Errors().size(), 1);
+    EXPECT_TRUE(dialogs.Errors().first().contains(blocked)) << dialogs.Errors().first().toStdString();
+    EXPECT_EQ(Errors(Plain.get()), QStringList{"Qwertz"});
+    EXPECT_EQ(Errors(Line.get()), QStringList{"Qwertz"});
 }
