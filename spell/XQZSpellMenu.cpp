@@ -132,12 +132,8 @@ void TSpellMenuItem::Teach()
 {
     // The word is read when chosen: the text may have changed since the
     // menu was filled, and a caret off an error has nothing to teach.
-    QString word;
-    TXQZSpellBase *checker = FLink->SpellChecker();
-    if (!checker || !FLink->GetCaretError(word))
-        return;
     if (FKind == mkAddToDictionary)
-        checker->DoAddWord(word);
+        FLink->SpellObject()->AddToDictionary();
     else
-        checker->DoIgnoreWord(word);
+        FLink->SpellObject()->IgnoreAll();
 }

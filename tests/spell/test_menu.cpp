@@ -437,3 +437,21 @@ TEST_F(TeachFixture, ChoosingAnEntryTeachesTheWord)
     EXPECT_EQ(learner.Added, QStringList{"brwn"});
     EXPECT_EQ(learner.Ignored, QStringList{"brwn"});
 }
+
+// The settings object's commands teach the error under the caret, and do
+// nothing off an error or for a checker that cannot learn.
+TEST_F(TeachFixture, SettingsCommandsTeachTheCaretError)
+{
+    TXQZSpellObject *o = link->SpellObject();
+    host->MoveCaret(0, 2); // on "the"
+    EXPECT_FALSE(o->AddToDictionary());
+    EXPECT_FALSE(o->IgnoreAll());
+    host->MoveCaret(0, 12);
+    link->SetSpellChecker(&checker);
+    EXPECT_FALSE(o->AddToDictionary());
+    link->SetSpellChecker(&learner);
+    EXPECT_TRUE(o->IgnoreAll());
+    EXPECT_EQ(learner.Ignored, QStringList{"brwn"});
+    EXPECT_TRUE(learner.Added.isEmpty());
+    EXPECT_FALSE(o->AddToDictionary()); // no longer an error
+}
