@@ -3,11 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
 namespace {
+
+// How long an addition waits for another program that saves the same list.
+constexpr int LOCK_WAIT_MS = 3000;
 
 constexpr QChar FORBIDDEN_MARK = u'*';
 constexpr QChar EXAMPLE_MARK = u'/';
@@ -136,6 +140,15 @@ void TXQZPersonalWords::Add(const QString &AWord)
         FEntries.append(TXQZPersonalEntry{AWord, QString(), false});
     if (FFileName.isEmpty())
         return;
+    // Reading and writing are one step for every program that shares the
+    // list, so that two additions at once cannot drop one another's word.
+    if (!QDir().mkpath(QFileInfo(FFileName).absolutePath()))
+        throw EXQZPersonalWords(CannotWrite(FFileName, QStringLiteral("the folder cannot be created")));
+    QLockFile lock(FFileName + QStringLiteral(".lock"));
+    if (!lock.tryLock(LOCK_WAIT_MS))
+        throw EXQZPersonalWords(CannotWrite(FFileName, lock.error() == QLockFile::LockFailedError
+                                                           ? QStringLiteral("another program is saving it")
+                                                           : QStringLiteral("its lock file cannot be made")));
     // The file as it is now, so that words another program (or the user in
     // an editor) put there since it was loaded are kept.
     QStringList lines = ReadLines(FFileName);

@@ -12,7 +12,9 @@
 // The file is never written with less than it holds: an addition reads the
 // file as it is on disk now (another program may have added to it), appends
 // the new word, and writes the whole beside the old one before it replaces
-// it. A file that cannot be read, or is not UTF-8 text, is left untouched.
+// it, holding a lock file (FILE.lock) meanwhile against other programs that
+// share the list. A file that cannot be read, or is not UTF-8 text, is left
+// untouched.
 
 #include "framework/XQZExport.h"
 #include "framework/XQZExceptions.h"

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -188,6 +189,28 @@ TEST_F(PersonalTest, FailedSaveKeepsTheWordForTheSession)
     }
     EXPECT_TRUE(list.Contains(QStringLiteral("more")));
     EXPECT_EQ(ReadBytes(Path(QStringLiteral("blocker"))), QByteArray("x"));
+}
+
+// While another program holds the list's lock, an addition waits, then
+// gives up with the file's name and leaves the file alone.
+TEST_F(PersonalTest, AdditionWaitsForAnotherProgramsSave)
+{
+    const QString file = Path(QStringLiteral("personal.dic"));
+    WriteBytes(file, "kept\n");
+    TXQZPersonalWords list;
+    list.Load(file);
+    QLockFile other(file + QStringLiteral(".lock"));
+    ASSERT_TRUE(other.lock());
+    try {
+        list.Add(QStringLiteral("more"));
+        ADD_FAILURE() << "no error";
+    } catch (const EXQZPersonalWords &e) {
+        EXPECT_TRUE(e.Message().contains(file)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(ReadBytes(file), QByteArray("kept\n"));
+    other.unlock();
+    list.Add(QStringLiteral("more"));
+    EXPECT_EQ(ReadBytes(file), QByteArray("kept\nmore\n"));
 }
 
 // A save into a folder that may not be written to leaves the file as it was
