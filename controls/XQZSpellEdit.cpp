@@ -138,6 +138,9 @@ TXQZSpellEdit::TXQZSpellEdit(QWidget *E)
     FViewport = FWidgetKind->Viewport();
     // The widget owns the link's settings object, as any control owns its own.
     FLink = std::make_unique<TXQZSpellLink>(E, new TEditHost(this));
+    // A standard edit has no menu settings of its own to start from: its
+    // menu offers the word-teaching entries with the suggestions.
+    FLink->SpellObject()->SetPopupMenu(FULL_POPUPMENU);
     E->installEventFilter(this);
     if (FViewport)
         FViewport->installEventFilter(this);

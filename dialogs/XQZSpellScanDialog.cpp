@@ -321,6 +321,41 @@ bool TXQZSpellScanDialog::Replace(const QString &AWord)
     return NextError(false);
 }
 
+bool TXQZSpellScanDialog::AddToDictionary()
+{
+    return Teach(true);
+}
+
+bool TXQZSpellScanDialog::IgnoreAll()
+{
+    return Teach(false);
+}
+
+bool TXQZSpellScanDialog::Teach(bool AAdd)
+{
+    QWidget *control = nullptr;
+    TXQZSpellLink *link = nullptr;
+    QString word;
+    if (GetControlEx(control, link, coFocused) && link->GetCaretError(word) && SpellChecker()) {
+        if (!IsReported(control, link)) {
+            // As for Replace: the panel shows another word than this one.
+            FNotifier->ChangedAsync(0);
+            return true;
+        }
+        if (!AAdd) {
+            SpellChecker()->IgnoreAll(word);
+        } else {
+            try {
+                SpellChecker()->AddToDictionary(word);
+            } catch (const EXQZPersonalWords &) {
+                NextError(false);
+                throw;
+            }
+        }
+    }
+    return NextError(false);
+}
+
 void TXQZSpellScanDialog::RememberError()
 {
     FReported = TReportedError();

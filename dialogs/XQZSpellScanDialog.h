@@ -5,7 +5,8 @@
 // control into view and focus, and tells the application through OnChange
 // that the current error (or what it should show) may have changed, and
 // through OnFinished that the walk ended. The application builds the panel
-// (word, suggestions, Skip, Replace, Cancel) and drives the walk.
+// (word, suggestions, Skip, Replace, Add to dictionary, Ignore all, Cancel)
+// and drives the walk.
 //
 // The walk is asynchronous: Execute returns at once with the first error
 // selected, and the user may keep typing, moving the caret or clicking into
@@ -94,6 +95,14 @@ public:
     // another error nothing is replaced and a change is reported, so that the
     // panel shows that error first.
     bool Replace(const QString &AWord);
+    // Teach the error under the caret of the current control to the checker
+    // (AddToDictionary: for good, in the personal word list; IgnoreAll: until
+    // the checker goes), which clears its marks in every control, then select
+    // the next error. The same rule as for Replace guards the word. A word the
+    // personal list cannot save is still correct for this session: the walk
+    // moves on and the failure passes on.
+    bool AddToDictionary();
+    bool IgnoreAll();
     // Ends the walk; OnFinished(true) follows.
     void Cancel();
     // Appends the suggestions for the error under the caret of the current
@@ -163,6 +172,7 @@ private:
     // Records the error under the caret of the current control as reported.
     void RememberError();
     bool IsReported(QWidget *C, TXQZSpellLink *ALink);
+    bool Teach(bool AAdd);
 
     bool FActive = false;
     bool FCanceled = false;

@@ -181,7 +181,10 @@ void TXQZSpellDict::DoOpen()
         // without taking part; its buffers are of no use.
         FAffix = QByteArray();
         FDict = QByteArray();
+        return;
     }
+    if (TXQZSpellChecker *checker = SpellChecker())
+        checker->ApplyPersonalWords(FHandle);
 }
 
 void TXQZSpellDict::DoClose()

@@ -15,6 +15,7 @@
 #include "spell/XQZSpellObject.h"
 #include "spell/XQZWordScanner.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QSaveFile>
 
@@ -39,6 +40,14 @@ TXQZSpellChecker::TXQZSpellChecker(QObject *AOwner)
     FFiles = new TXQZDictFiles(this);
     FDicts = new TXQZDictionaries(this);
     FLiveSpellColor = DEF_LIVE_SPELL_COLOR;
+    FPersonal = std::make_unique<TXQZPersonalWords>();
+    try {
+        FPersonal->Load(TXQZPersonalWords::DefaultFileName());
+    } catch (const EXQZPersonalWords &e) {
+        // A checker is made before any window can show a message: the
+        // program keeps working without the list, which stays untouched.
+        qWarning().noquote() << e.Message();
+    }
     if (!FSpellCheckers)
         FSpellCheckers = new QList<TXQZSpellChecker *>;
     FSpellCheckers->append(this);
@@ -76,6 +85,8 @@ bool TXQZSpellChecker::Spell(const QChar *AWord)
 
 bool TXQZSpellChecker::Spell(const QString &AWord)
 {
+    if (FIgnored.contains(AWord))
+        return true;
     TXQZNHunspell *h = Hunspell();
     const QList<TXQZDictionary *> &spells = FDicts->Spell();
     for (int i = 0; i < spells.size(); ++i) {
@@ -132,6 +143,56 @@ QStringList TXQZSpellChecker::Hyphenate(const QString &AWord)
 {
     TXQZNHunspell *h = Hunspell();
     return Merged(FDicts->Hyph(), [&](void *AHandle) { return QStringList{h->HyphenHyphenate(AHandle, AWord)}; });
+}
+
+// --- Words the user taught -------------------------------------------------------
+
+void TXQZSpellChecker::SetPersonalFileName(const QString &AFileName)
+{
+    FPersonal->Load(AFileName);
+    for (TXQZDictionary *d : FDicts->Spell())
+        ApplyPersonalWords(d->Handle());
+    Changed();
+}
+
+void TXQZSpellChecker::ApplyPersonalWords(void *AHandle)
+{
+    if (!AHandle)
+        return;
+    TXQZNHunspell *h = Hunspell();
+    for (const TXQZPersonalEntry &e : FPersonal->Entries()) {
+        if (e.Forbidden || e.Word.isEmpty())
+            continue;
+        if (e.Example.isEmpty())
+            h->HunspellAdd(AHandle, e.Word);
+        else
+            h->HunspellAddWithAffix(AHandle, e.Word, e.Example);
+    }
+}
+
+void TXQZSpellChecker::AddToDictionary(const QString &AWord)
+{
+    TXQZPersonalWords::CheckWord(AWord);
+    for (TXQZDictionary *d : FDicts->Spell())
+        if (d->Handle())
+            Hunspell()->HunspellAdd(d->Handle(), AWord);
+    // The links refresh whether or not the file could be saved: the word is
+    // correct for this session either way.
+    try {
+        FPersonal->Add(AWord);
+    } catch (...) {
+        Changed();
+        throw;
+    }
+    Changed();
+}
+
+void TXQZSpellChecker::IgnoreAll(const QString &AWord)
+{
+    if (AWord.isEmpty() || FIgnored.contains(AWord))
+        return;
+    FIgnored.insert(AWord);
+    Changed();
 }
 
 // --- Dictionaries and files -----------------------------------------------------

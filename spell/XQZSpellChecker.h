@@ -7,15 +7,19 @@
 #include "framework/XQZExceptions.h"
 #include "spell/XQZDictFile.h"
 #include "spell/XQZDictionary.h"
+#include "spell/XQZPersonalWords.h"
 #include "spell/XQZSpellCheckerBase.h"
 #include "spell/XQZSpellLink.h"
 #include "spell/XQZSpellObject.h"
 
 #include <QList>
+#include <QSet>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+
+#include <memory>
 
 class QIODevice;
 class QPainter;
@@ -75,6 +79,32 @@ public:
     // Closes every file (when AFiles), then every remaining dictionary of the
     // kinds ADicts; stops at the first failure, which passes on.
     void CloseAll(bool AFiles, TXQZDictKinds ADicts);
+
+    // Words the user taught: correct for every spelling dictionary, those
+    // loaded now and those switched on later, as the engine takes them (its
+    // case rules apply and suggestions offer them). The list is read from
+    // TXQZPersonalWords::DefaultFileName() when the checker is made; a file
+    // that cannot be read is reported once as a warning and stays untouched
+    // (PersonalWords()->Error() tells why).
+    const TXQZPersonalWords *PersonalWords() const { return FPersonal.get(); }
+    QString PersonalFileName() const { return FPersonal->FileName(); }
+    // Reads the list from another file (empty: keep added words in memory
+    // only) and gives its words to the loaded dictionaries; raises
+    // EXQZPersonalWords naming the file when it cannot be read. Words of the
+    // list read before stay in the dictionaries loaded now until they are
+    // loaded again, so set it before switching dictionaries on.
+    void SetPersonalFileName(const QString &AFileName);
+    // Makes AWord correct from now on and appends it to the personal file.
+    // A word the list cannot hold (empty, with white space) raises
+    // EXQZPersonalWords before anything changes; a file that cannot be
+    // saved raises it after the word became correct for this session.
+    void AddToDictionary(const QString &AWord);
+    // Treats AWord (exactly as written) as correct until the checker goes;
+    // nothing is saved.
+    void IgnoreAll(const QString &AWord);
+    bool IsIgnored(const QString &AWord) const { return FIgnored.contains(AWord); }
+    // Gives the personal words to a freshly loaded engine handle.
+    void ApplyPersonalWords(void *AHandle);
 
     // The library binding, fetched at first use; raises EXQZNHunspell
     // "Hunspell dll not found" when the library is unavailable.
@@ -144,6 +174,9 @@ public:
     bool DoSpell(const QChar *AWord) override;
     void DoDraw(QPainter *DC, int X, int Y, const TRect *R, TXQZSpellAreas *AAreas) override;
     void DoSuggest(const QChar *AWord, QStringList &AResult) override;
+    bool CanLearnWords() override { return true; }
+    void DoAddWord(const QString &AWord) override { AddToDictionary(AWord); }
+    void DoIgnoreWord(const QString &AWord) override { IgnoreAll(AWord); }
 
     // Supplies the stream of a file being opened: OnOpenFile's, or the
     // package file opened for reading.
@@ -169,4 +202,6 @@ private:
     TXQZDictionaries *FDicts = nullptr;
     TColor FLiveSpellColor = DEF_LIVE_SPELL_COLOR;
     bool FDesigning = false;
+    std::unique_ptr<TXQZPersonalWords> FPersonal;
+    QSet<QString> FIgnored;
 };

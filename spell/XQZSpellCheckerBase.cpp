@@ -1,5 +1,6 @@
 #include "spell/XQZSpellCheckerBase.h"
 
+#include "framework/XQZExceptions.h"
 #include "spell/XQZSpellLink.h"
 
 TXQZSpellBase::TXQZSpellBase(QObject *AOwner)
@@ -22,4 +23,14 @@ void TXQZSpellBase::Changed()
     for (TXQZSpellLink *link : links)
         if (FLinks.contains(link))
             link->Changed(lcSettings);
+}
+
+void TXQZSpellBase::DoAddWord(const QString &AWord)
+{
+    throw Exception(QStringLiteral("This spell checker cannot learn \"%1\"").arg(AWord));
+}
+
+void TXQZSpellBase::DoIgnoreWord(const QString &AWord)
+{
+    throw Exception(QStringLiteral("This spell checker cannot ignore \"%1\"").arg(AWord));
 }

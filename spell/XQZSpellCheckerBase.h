@@ -35,6 +35,14 @@ public:
     // Appends the suggestions for the NUL-terminated word, in offering order.
     virtual void DoSuggest(const QChar *AWord, QStringList &AResult) = 0;
 
+    // Checkers that can learn words offer "Add to dictionary" (the word is
+    // correct from now on, in every run) and "Ignore all" (correct until the
+    // checker goes). Both refresh every attached link. A checker that cannot
+    // learn raises Exception.
+    virtual bool CanLearnWords() { return false; }
+    virtual void DoAddWord(const QString &AWord);
+    virtual void DoIgnoreWord(const QString &AWord);
+
     // The attached links, in the order they attached.
     const QList<TXQZSpellLink *> &Links() const { return FLinks; }
 

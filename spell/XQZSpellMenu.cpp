@@ -1,5 +1,7 @@
 #include "spell/XQZSpellMenu.h"
 
+#include "framework/XQZUserDialogs.h"
+#include "spell/XQZSpellCheckerBase.h"
 #include "spell/XQZSpellLink.h"
 #include "spell/XQZSpellObject.h"
 
@@ -31,8 +33,9 @@ void TXQZSpellLink::FillPopupMenu(QMenu *AParent, int AIndex, PXQZSpellMenuFill 
     const TXQZSpellMenuFill flags = AFlags ? *AFlags : FSpellObject->PopupMenu();
     const int first = AIndex;
     int added = 0;
-    auto insertEntry = [&](const QString &ACaption, bool AEnabled, bool ASeparator, int AAt) {
-        auto *item = new TSpellMenuItem(AParent, this, ACaption);
+    auto insertEntry = [&](const QString &ACaption, bool AEnabled, bool ASeparator, int AAt,
+                           TSpellMenuItem::TKind AKind = TSpellMenuItem::mkReplace) {
+        auto *item = new TSpellMenuItem(AParent, this, ACaption, AKind);
         item->setEnabled(AEnabled);
         item->setSeparator(ASeparator);
         const QList<QAction *> actions = AParent->actions();
@@ -53,6 +56,25 @@ void TXQZSpellLink::FillPopupMenu(QMenu *AParent, int AIndex, PXQZSpellMenuFill 
                     ++added;
                 }
             }
+        }
+    }
+    // The word-teaching entries follow the suggestions, only on an error and
+    // only for a checker that can learn words.
+    if ((flags.Contains(mfAddToDictionary) || flags.Contains(mfIgnoreAll)) && HasCaretError()
+        && SpellChecker() && SpellChecker()->CanLearnWords()) {
+        if (added > 0) {
+            insertEntry(QString(), true, true, AIndex++);
+            ++added;
+        }
+        if (flags.Contains(mfAddToDictionary)) {
+            insertEntry(QCoreApplication::translate("TXQZSpellLink", "Add to dictionary"), true, false,
+                        AIndex++, TSpellMenuItem::mkAddToDictionary);
+            ++added;
+        }
+        if (flags.Contains(mfIgnoreAll)) {
+            insertEntry(QCoreApplication::translate("TXQZSpellLink", "Ignore all"), true, false, AIndex++,
+                        TSpellMenuItem::mkIgnoreAll);
+            ++added;
         }
     }
     if (added == 0)
@@ -78,10 +100,18 @@ void TXQZSpellObject::FillPopupMenu(QMenu *AParent, int AIndex, TXQZSpellMenuFil
 // ===========================================================================
 // TSpellMenuItem
 
-TSpellMenuItem::TSpellMenuItem(QObject *AOwner, TXQZSpellLink *ALink, const QString &S)
-    : QAction(S, AOwner), FLink(ALink), FS(S)
+TSpellMenuItem::TSpellMenuItem(QObject *AOwner, TXQZSpellLink *ALink, const QString &S, TKind AKind)
+    : QAction(S, AOwner), FLink(ALink), FS(S), FKind(AKind)
 {
-    connect(this, &QAction::triggered, this, [this] { Click(); });
+    connect(this, &QAction::triggered, this, [this] {
+        try {
+            Click();
+        } catch (...) {
+            // The menu is closing: the message belongs to the control it was for.
+            auto *menu = qobject_cast<QWidget *>(parent());
+            TXQZUserDialogs::HandleException(menu && menu->parentWidget() ? menu->parentWidget() : menu);
+        }
+    });
 }
 
 TSpellMenuItem::~TSpellMenuItem() = default;
@@ -92,5 +122,18 @@ void TSpellMenuItem::Click()
     // link that is gone has nothing to correct.
     if (isSeparator() || !isEnabled() || !FLink)
         return;
-    FLink->SetCaretError(FS);
+    if (FKind == mkReplace)
+        FLink->SetCaretError(FS);
+    else
+        Teach();
+}
+
+void TSpellMenuItem::Teach()
+{
+    // The word is read when chosen: the text may have changed since the
+    // menu was filled, and a caret off an error has nothing to teach.
+    if (FKind == mkAddToDictionary)
+        FLink->SpellObject()->AddToDictionary();
+    else
+        FLink->SpellObject()->IgnoreAll();
 }

@@ -1,6 +1,7 @@
 #include "spell/XQZSpellObject.h"
 
 #include "framework/XQZExceptions.h"
+#include "spell/XQZSpellCheckerBase.h"
 #include "spell/XQZSpellLink.h"
 
 // ===========================================================================
@@ -87,4 +88,24 @@ bool TXQZSpellObject::GetError(QString &S)
 bool TXQZSpellObject::SetError(const QString &S)
 {
     return FLink->SetCaretError(S);
+}
+
+bool TXQZSpellObject::AddToDictionary()
+{
+    QString word;
+    TXQZSpellBase *checker = FLink->SpellChecker();
+    if (!checker || !checker->CanLearnWords() || !FLink->GetCaretError(word))
+        return false;
+    checker->DoAddWord(word);
+    return true;
+}
+
+bool TXQZSpellObject::IgnoreAll()
+{
+    QString word;
+    TXQZSpellBase *checker = FLink->SpellChecker();
+    if (!checker || !checker->CanLearnWords() || !FLink->GetCaretError(word))
+        return false;
+    checker->DoIgnoreWord(word);
+    return true;
 }

@@ -50,6 +50,12 @@ public:
     bool IsOnError();
     bool GetError(QString &S);
     bool SetError(const QString &S);
+    // Teach the error under the caret to the link's checker: for good (the
+    // personal word list) or until the checker goes. False, and nothing
+    // happens, when the caret is off an error or the checker cannot learn;
+    // a failure of the checker passes on.
+    bool AddToDictionary();
+    bool IgnoreAll();
 
 private:
     TXQZSpellLink *FLink = nullptr;

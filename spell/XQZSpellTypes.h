@@ -36,7 +36,9 @@ enum TXQZSpellMenuFillItem
     mfSuggestions,
     mfNoSuggestions,
     mfSeparatorBefore,
-    mfSeparatorAfter
+    mfSeparatorAfter,
+    mfAddToDictionary, // "Add to dictionary": the word joins the personal word list
+    mfIgnoreAll        // "Ignore all": the word is correct until the checker goes
 };
 using TXQZSpellMenuFill = TXQZSet<TXQZSpellMenuFillItem>;
 // nullptr means: the settings object's own PopupMenu set applies.
@@ -53,9 +55,14 @@ using TXQZDictKinds = TXQZSet<TXQZDictKind>;
 // Event type of the query that a control owning a spell link answers.
 constexpr int CM_XQZGETSPELLLINK = 45406; // 0xB15E
 
-// Default PopupMenu of the settings object: all four entries (bit value 15).
+// Default PopupMenu of the settings object: the suggestion block with its
+// separators (bit value 15); the word-teaching entries are for a program to
+// switch on.
 constexpr TXQZSpellMenuFill DEF_POPUPMENU{mfSuggestions, mfNoSuggestions, mfSeparatorBefore,
                                           mfSeparatorAfter};
+// The suggestion block with the word-teaching entries.
+constexpr TXQZSpellMenuFill FULL_POPUPMENU{mfSuggestions, mfNoSuggestions, mfSeparatorBefore,
+                                           mfSeparatorAfter, mfAddToDictionary, mfIgnoreAll};
 
 // ---------------------------------------------------------------------------
 // Records, owned by the link's error cache

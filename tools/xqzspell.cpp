@@ -1,7 +1,8 @@
 // xqzspell: a command-line spell checker over the component set. It opens
 // dictionary packages (.oxt) in a TXQZSpellChecker, switches dictionaries on,
 // and lists them, checks text with the word scanning of live spelling, or
-// prints suggestions, analyses, stems and hyphenations of a word.
+// prints suggestions, analyses, stems and hyphenations of a word, and keeps
+// a personal word list.
 
 #include "spell/XQZHunspell.h"
 #include "spell/XQZSpellChecker.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-const char USAGE[] = R"(Usage: xqzspell [--oxt FILE]... [--config FILE] [--dict FULLID]... COMMAND [ARG]
+const char USAGE[] = R"(Usage: xqzspell [--oxt FILE]... [--config FILE] [--dict FULLID]... [--personal FILE] COMMAND [ARG]
 
 Checks spelling with the dictionaries of .oxt dictionary packages.
 
@@ -32,6 +33,10 @@ Options (also accepted after the command):
                    dictionary name, as `list` prints it. Without --dict every
                    dictionary of the --oxt packages is switched on, in addition
                    to those the configuration switched on.
+  --personal FILE  The personal word list FILE: UTF-8, one word per line,
+                   as `hunspell -p` reads it. Its words are correct for every
+                   dictionary (and offered as suggestions). Without it no
+                   personal word list is used.
   --no-suggest     check: leave the suggestions column out.
   -h, --help       Show this text.
 
@@ -54,6 +59,9 @@ Commands:
   stem WORD        The stems of WORD, one per line.
   hyphenate WORD   The hyphenated forms of WORD, one per line.
   save-config FILE Save the configuration with its package files to FILE.
+  add WORD         Append WORD to the --personal FILE (created when missing;
+                   a word it holds already is not repeated). Needs no
+                   dictionary.
 
 Results merge all switched-on dictionaries of the kind, in the order `list`
 shows; a result two dictionaries give appears once.
@@ -111,6 +119,7 @@ struct TOptions
     QStringList Oxts;
     QString Config;
     QStringList Dicts;
+    QString Personal;
     bool NoSuggest = false;
     bool Help = false;
     QStringList Positional; // the command and its argument
@@ -156,6 +165,13 @@ TOptions ParseArguments(const QStringList &AArgs)
                 Fail(QString(), QStringLiteral("--config needs a file name"));
         } else if (name == QLatin1String("--dict"))
             o.Dicts.append(takeValue());
+        else if (name == QLatin1String("--personal")) {
+            if (!o.Personal.isEmpty())
+                Fail(QString(), QStringLiteral("--personal may be given once only"));
+            o.Personal = takeValue();
+            if (o.Personal.isEmpty())
+                Fail(QString(), QStringLiteral("--personal needs a file name"));
+        }
         else if (name == QLatin1String("--no-suggest") && !hasValue)
             o.NoSuggest = true;
         else if ((name == QLatin1String("--help") || name == QLatin1String("-h")) && !hasValue)
@@ -262,6 +278,7 @@ private:
     int Check();
     int WordCommand(const QString &ACommand, const QString &AWord);
     int SaveConfig(const QString &AFileName);
+    int Add(const QString &AWord);
 
     const TOptions &FOptions;
     TXQZSpellChecker FChecker;
@@ -294,6 +311,13 @@ TXQZDictFile *TTool::OpenPackage(const QString &APath)
 
 void TTool::Configure()
 {
+    // First, so that every dictionary switched on below takes the words. The
+    // user's own list is not read: the tool answers the same everywhere.
+    try {
+        FChecker.SetPersonalFileName(FOptions.Personal);
+    } catch (const std::exception &e) {
+        FailAbout(FOptions.Personal, MessageOf(e));
+    }
     if (!FOptions.Config.isEmpty()) {
         const QFileInfo info(FOptions.Config);
         if (!info.exists())
@@ -436,6 +460,16 @@ int TTool::SaveConfig(const QString &AFileName)
     return 0;
 }
 
+int TTool::Add(const QString &AWord)
+{
+    try {
+        FChecker.AddToDictionary(AWord);
+    } catch (const std::exception &e) {
+        FailAbout(FOptions.Personal, MessageOf(e));
+    }
+    return 0;
+}
+
 int TTool::Run()
 {
     if (FOptions.Positional.isEmpty())
@@ -444,7 +478,7 @@ int TTool::Run()
     static const QStringList COMMANDS{QStringLiteral("list"),    QStringLiteral("check"),
                                       QStringLiteral("suggest"), QStringLiteral("analyze"),
                                       QStringLiteral("stem"),    QStringLiteral("hyphenate"),
-                                      QStringLiteral("save-config")};
+                                      QStringLiteral("save-config"), QStringLiteral("add")};
     if (!COMMANDS.contains(command))
         Fail(QString(), QStringLiteral("unknown command \"%1\" (see --help)").arg(command));
     if (command == QLatin1String("check")) {
@@ -459,6 +493,8 @@ int TTool::Run()
         if (FOptions.Positional.at(1).isEmpty())
             Fail(QString(), QStringLiteral("%1 needs a word").arg(command));
     }
+    if (command == QLatin1String("add") && FOptions.Personal.isEmpty())
+        Fail(QString(), QStringLiteral("add needs the personal word list (--personal FILE)"));
     if (FOptions.NoSuggest && command != QLatin1String("check"))
         Fail(QString(), QStringLiteral("--no-suggest belongs to the check command"));
 
@@ -470,6 +506,8 @@ int TTool::Run()
             return Check();
         if (command == QLatin1String("save-config"))
             return SaveConfig(FOptions.Positional.at(1));
+        if (command == QLatin1String("add"))
+            return Add(FOptions.Positional.at(1));
         return WordCommand(command, FOptions.Positional.at(1));
     } catch (const TToolError &) {
         throw;

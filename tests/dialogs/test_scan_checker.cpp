@@ -8,6 +8,9 @@
 
 #include "spell/XQZSpellChecker.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace scan {
 namespace {
 
@@ -56,6 +59,40 @@ TEST_F(ScanWithChecker, WalksOnlyTheLinksOfItsCheckerAndIsCanceledByItsDestructi
     EXPECT_EQ(Dialog->SpellChecker(), nullptr);
     EXPECT_FALSE(Dialog->Active());
     EXPECT_TRUE(IsFinished(FireAndTake(), true));
+}
+
+// Add to dictionary and Ignore all teach the word under the caret: its other
+// occurrences, in every control, are passed over; only the added word is
+// written to the personal word list.
+TEST_F(ScanWithChecker, AddToDictionaryAndIgnoreAllPassOverEveryOccurrence)
+{
+    QTemporaryDir dir;
+    const QString personal = dir.filePath(QStringLiteral("personal.dic"));
+    Real->SetPersonalFileName(personal);
+    SwitchOnSpelling();
+    auto *line = Add<QLineEdit>(QStringLiteral("Zorbulax and Vexnor went to Zorbulax"), Real.get());
+    auto *plain = Add<QPlainTextEdit>(QStringLiteral("Vexnor saw Zorbulax\nand a tset"), Real.get());
+    Show();
+
+    ASSERT_TRUE(Dialog->Execute({line, plain}));
+    FireAndTake();
+    ASSERT_EQ(Dialog->ErrorText(), QStringLiteral("Zorbulax"));
+    ASSERT_TRUE(Dialog->AddToDictionary());
+    EXPECT_EQ(Dialog->ErrorText(), QStringLiteral("Vexnor"));
+    EXPECT_EQ(Dialog->Control(), line);
+    FireAndTake();
+    ASSERT_TRUE(Dialog->IgnoreAll());
+    // Both words are passed over in the second control.
+    EXPECT_EQ(Dialog->Control(), plain);
+    EXPECT_EQ(Dialog->ErrorText(), QStringLiteral("tset"));
+    EXPECT_EQ(line->text(), QStringLiteral("Zorbulax and Vexnor went to Zorbulax")); // nothing replaced
+    FireAndTake();
+    EXPECT_FALSE(Dialog->Skip());
+    EXPECT_TRUE(IsFinished(FireAndTake(), false));
+
+    QFile file(personal);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("Zorbulax\n"));
 }
 
 TEST_F(ScanWithChecker, WithoutASpellingDictionaryNothingStarts)

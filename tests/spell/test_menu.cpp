@@ -329,3 +329,129 @@ TEST(XQZObject, UpdatesHoldNotificationsBack)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// The word-teaching entries
+
+namespace {
+
+// A fake checker that learns: a taught word is no longer wrong.
+class LearningChecker : public FakeChecker
+{
+public:
+    QStringList Added;
+    QStringList Ignored;
+    bool CanLearnWords() override { return true; }
+    void DoAddWord(const QString &AWord) override { Learn(Added, AWord); }
+    void DoIgnoreWord(const QString &AWord) override { Learn(Ignored, AWord); }
+
+private:
+    void Learn(QStringList &AList, const QString &AWord)
+    {
+        AList.append(AWord);
+        Wrong.remove(AWord);
+        Changed();
+    }
+};
+
+struct TeachFixture : MenuFixture
+{
+    LearningChecker learner;
+
+    void SetUp() override
+    {
+        MenuFixture::SetUp();
+        learner.Wrong = checker.Wrong;
+        learner.Suggestions = checker.Suggestions;
+        link->SetSpellChecker(&learner);
+    }
+
+    QAction *Entry(const QString &AText) const
+    {
+        for (QAction *a : menu.actions())
+            if (a->text() == AText)
+                return a;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+// The entries follow the suggestions (after a separator) only when asked
+// for, only on an error and only for a checker that learns; the defaults
+// leave the menu as it was.
+TEST_F(TeachFixture, EntriesAppearWhenAskedForOnAnError)
+{
+    const QStringList suggestions{"S:brown", "S:brawn", "S:brain"};
+    struct Case
+    {
+        const char *Name;
+        TXQZSpellMenuFill Flags;
+        QStringList Expected;
+    } cases[] = {
+        {"Default", DEF_POPUPMENU, suggestions + QStringList{"S:-", "Std 0", "-", "Std 2"}},
+        {"Full", FULL_POPUPMENU,
+         suggestions + QStringList{"S:-", "S:Add to dictionary", "S:Ignore all", "S:-", "Std 0", "-", "Std 2"}},
+        {"AddOnly", {mfAddToDictionary}, {"S:Add to dictionary", "Std 0", "-", "Std 2"}},
+        {"IgnoreOnly", {mfIgnoreAll, mfSeparatorAfter}, {"S:Ignore all", "S:-", "Std 0", "-", "Std 2"}},
+    };
+    AddStandardEntries(3);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        link->SpellObject()->FillPopupMenu(&menu, 0, c.Flags);
+        EXPECT_EQ(Layout(), c.Expected);
+    }
+    // No suggestions at all: the entries follow "No suggestions".
+    learner.Suggestions.remove("brwn");
+    link->SpellObject()->FillPopupMenu(&menu, 0, FULL_POPUPMENU);
+    EXPECT_EQ(Layout(), (QStringList{"S-:No suggestions", "S:-", "S:Add to dictionary", "S:Ignore all", "S:-",
+                                     "Std 0", "-", "Std 2"}));
+    // Off an error: nothing.
+    host->MoveCaret(0, 2);
+    link->SpellObject()->FillPopupMenu(&menu, 0, FULL_POPUPMENU);
+    EXPECT_EQ(Layout(), (QStringList{"Std 0", "-", "Std 2"}));
+    // A checker that cannot learn offers the suggestions only.
+    host->MoveCaret(0, 12);
+    link->SetSpellChecker(&checker);
+    link->SpellObject()->FillPopupMenu(&menu, 0, FULL_POPUPMENU);
+    EXPECT_EQ(Layout(), (QStringList{"S:brown", "S:brawn", "S:brain", "S:-", "Std 0", "-", "Std 2"}));
+}
+
+// Choosing an entry teaches the word under the caret, and the link forgets
+// its error.
+TEST_F(TeachFixture, ChoosingAnEntryTeachesTheWord)
+{
+    for (const char *entry : {"Add to dictionary", "Ignore all"}) {
+        SCOPED_TRACE(entry);
+        learner.Wrong = {"brwn"};
+        link->Changed(lcSettings);
+        host->MoveCaret(0, 12);
+        ASSERT_TRUE(link->HasCaretError());
+        link->SpellObject()->FillPopupMenu(&menu, 0, FULL_POPUPMENU);
+        QAction *a = Entry(QString::fromLatin1(entry));
+        ASSERT_NE(a, nullptr);
+        a->trigger();
+        EXPECT_FALSE(link->HasCaretError());
+        EXPECT_EQ(host->Lines, QStringList{"the quick brwn fox"}); // nothing replaced
+    }
+    EXPECT_EQ(learner.Added, QStringList{"brwn"});
+    EXPECT_EQ(learner.Ignored, QStringList{"brwn"});
+}
+
+// The settings object's commands teach the error under the caret, and do
+// nothing off an error or for a checker that cannot learn.
+TEST_F(TeachFixture, SettingsCommandsTeachTheCaretError)
+{
+    TXQZSpellObject *o = link->SpellObject();
+    host->MoveCaret(0, 2); // on "the"
+    EXPECT_FALSE(o->AddToDictionary());
+    EXPECT_FALSE(o->IgnoreAll());
+    host->MoveCaret(0, 12);
+    link->SetSpellChecker(&checker);
+    EXPECT_FALSE(o->AddToDictionary());
+    link->SetSpellChecker(&learner);
+    EXPECT_TRUE(o->IgnoreAll());
+    EXPECT_EQ(learner.Ignored, QStringList{"brwn"});
+    EXPECT_TRUE(learner.Added.isEmpty());
+    EXPECT_FALSE(o->AddToDictionary()); // no longer an error
+}

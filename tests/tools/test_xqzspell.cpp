@@ -300,8 +300,48 @@ TEST_F(XqzSpellTest, HelpExplainsEveryCommand)
     const TRun r = Run({QStringLiteral("--help")});
     ASSERT_EQ(r.Status, 0);
     for (const char *w : {"--oxt", "--config", "--dict", "--no-suggest", "list", "check", "suggest", "analyze", "stem",
-                          "hyphenate", "save-config", "Exit status"})
+                          "hyphenate", "save-config", "--personal", "add", "Exit status"})
         EXPECT_TRUE(r.Out.contains(QLatin1String(w))) << w;
 }
 
 } // namespace
+
+// --personal makes the words of a list correct; add appends to that list
+// (creating it, never repeating a word) without needing a dictionary.
+TEST_F(XqzSpellTest, PersonalWordList)
+{
+    const QString personal = FDir.filePath(QStringLiteral("words/personal.dic"));
+    const QString input = WriteFile(QStringLiteral("in.txt"), QString::fromUtf8("Zorbulax met Vëxnor\n").toUtf8());
+    const QStringList check{QStringLiteral("--oxt"), EnUs(), QStringLiteral("--personal"), personal,
+                            QStringLiteral("--no-suggest"), QStringLiteral("check"), input};
+    EXPECT_EQ(Run(check).Lines(), (QStringList{"1:1\tZorbulax", QString::fromUtf8("1:14\tVëxnor")}));
+
+    for (const char *w : {"Zorbulax", "Vëxnor", "Zorbulax"}) {
+        const TRun add = Run({QStringLiteral("--personal"), personal, QStringLiteral("add"), QString::fromUtf8(w)});
+        EXPECT_EQ(add.Status, 0) << add.Err.toStdString();
+    }
+    QFile file(personal);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QString::fromUtf8("Zorbulax\nVëxnor\n").toUtf8());
+    const TRun after = Run(check);
+    EXPECT_EQ(after.Status, 0) << after.Out.toStdString() << after.Err.toStdString();
+    EXPECT_TRUE(after.Out.isEmpty());
+    // Suggestions offer the words of the list.
+    const TRun suggest = Run({QStringLiteral("--oxt"), EnUs(), QStringLiteral("--personal"), personal,
+                              QStringLiteral("suggest"), QStringLiteral("Zorbulx")});
+    EXPECT_TRUE(suggest.Lines().contains(QStringLiteral("Zorbulax"))) << suggest.Out.toStdString();
+
+    // Errors name the file or the missing option; a damaged list stays as it is.
+    const QByteArray damaged("Stra\xDF" "e\n");
+    const QString latin1 = WriteFile(QStringLiteral("latin1.dic"), damaged);
+    ExpectError(Run({QStringLiteral("add"), QStringLiteral("word")}), QStringLiteral("--personal"));
+    ExpectError(Run({QStringLiteral("--personal"), latin1, QStringLiteral("add"), QStringLiteral("word")}), latin1);
+    ExpectError(Run({QStringLiteral("--oxt"), EnUs(), QStringLiteral("--personal"), latin1, QStringLiteral("check"),
+                     input}),
+                latin1);
+    ExpectError(Run({QStringLiteral("--personal"), personal, QStringLiteral("add"), QStringLiteral("two words")}),
+                QStringLiteral("two words"));
+    QFile kept(latin1);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+}

@@ -2,7 +2,8 @@
 //
 //   SpellEdit     live spelling with the en_US package beside the program
 //                 (dictionaries/en_US.oxt); the sentence holds two misspelled
-//                 words, marked with a red wavy underline
+//                 words, marked with a red wavy underline; its menu offers
+//                 "Add to dictionary" and "Ignore all" too
 //   PasswordEdit  a password field: the text shows as dots and is never spelled
 //   CueEdit       a grey "Search" hint while empty and unfocused, and two
 //                 buttons inside the frame (clear, upper case)
@@ -13,7 +14,10 @@
 // The window opens with the focus in SpellEdit; Tab moves down the edits.
 // The status line (StatusLabel) tells what the auto-complete did last.
 //
-//   edit-examples [--dictionary FILE] [--screenshot FILE]
+//   edit-examples [--dictionary FILE] [--personal FILE] [--screenshot FILE]
+//
+// --personal names the personal word list that "Add to dictionary" appends
+// to (by default the user's own).
 //
 // --screenshot renders the window to a PNG once it has been painted the
 // first time and exits.
@@ -110,7 +114,11 @@ int main(int argc, char **argv)
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
                                               QStringLiteral("Render the window to a PNG file and exit."),
                                               QStringLiteral("FILE"));
+    const QCommandLineOption personalOption(QStringLiteral("personal"),
+                                            QStringLiteral("The personal word list (words taught with \"Add to dictionary\")."),
+                                            QStringLiteral("FILE"));
     parser.addOption(dictionaryOption);
+    parser.addOption(personalOption);
     parser.addOption(screenshotOption);
     parser.process(app);
 
@@ -121,6 +129,9 @@ int main(int argc, char **argv)
     try {
         if (!QFile::exists(package))
             throw EXQZDictFile(QStringLiteral("Dictionary package not found: %1").arg(package));
+        // The personal words go to each dictionary as it loads.
+        if (parser.isSet(personalOption))
+            checker.SetPersonalFileName(parser.value(personalOption));
         TXQZDictFile *file = checker.Files()->Add();
         file->SetFileName(package);
         file->SetActive(true);
@@ -141,6 +152,9 @@ int main(int argc, char **argv)
     TXQZEdit *spellEdit = NewEdit("SpellEdit");
     spellEdit->SetText(QString::fromUtf8(SPELL_TEXT));
     spellEdit->SetSpellChecker(&checker);
+    TXQZSpellObject *spellSettings = nullptr;
+    if (TXQZSpellChecker::TryGetSettings(spellEdit, spellSettings))
+        spellSettings->SetPopupMenu(FULL_POPUPMENU);
     form->addRow(QStringLiteral("Live spelling:"), spellEdit);
 
     TXQZEdit *passwordEdit = NewEdit("PasswordEdit");

@@ -4,7 +4,10 @@
 // underline while the user types; the context menu of a marked word offers
 // the suggestions.
 //
-//   standard-edits [--dictionary FILE] [--screenshot FILE [--words FILE]]
+//   standard-edits [--dictionary FILE] [--personal FILE] [--screenshot FILE [--words FILE]]
+//
+// --personal names the personal word list that "Add to dictionary" in the
+// context menu appends to (by default the user's own).
 //
 // --screenshot renders the window to a PNG once it has been painted the
 // first time and exits. --words then also writes, for every displayed line
@@ -125,7 +128,11 @@ int main(int argc, char **argv)
     const QCommandLineOption wordsOption(QStringLiteral("words"),
                                          QStringLiteral("With --screenshot: write the lines and words shown."),
                                          QStringLiteral("FILE"));
+    const QCommandLineOption personalOption(QStringLiteral("personal"),
+                                            QStringLiteral("The personal word list (words taught with \"Add to dictionary\")."),
+                                            QStringLiteral("FILE"));
     parser.addOption(dictionaryOption);
+    parser.addOption(personalOption);
     parser.addOption(screenshotOption);
     parser.addOption(wordsOption);
     parser.process(app);
@@ -141,6 +148,9 @@ int main(int argc, char **argv)
     try {
         if (!QFile::exists(package))
             throw EXQZDictFile(QStringLiteral("Dictionary package not found: %1").arg(package));
+        // The personal words go to each dictionary as it loads.
+        if (parser.isSet(personalOption))
+            checker.SetPersonalFileName(parser.value(personalOption));
         TXQZDictFile *file = checker.Files()->Add();
         file->SetFileName(package);
         file->SetActive(true);
