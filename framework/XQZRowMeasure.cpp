@@ -78,3 +78,13 @@ void TXQZRowMeasure::Draw(QPainter *APainter, int X, int Y, const QString &AText
     LayOutRow(layout, line);
     layout.draw(APainter, QPointF(X, Y));
 }
+
+std::unique_ptr<QTextLayout> TXQZRowMeasure::Prepare(const QString &AText) const
+{
+    auto layout = std::make_unique<QTextLayout>(AText, FFont);
+    // Keeps the shaped glyphs, so that drawing again does not shape again.
+    layout->setCacheEnabled(true);
+    QTextLine line;
+    LayOutRow(*layout, line);
+    return layout;
+}

@@ -8,9 +8,11 @@
 #include <QFont>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class QPainter;
+class QTextLayout;
 
 class XQZ_EXPORT TXQZRowMeasure
 {
@@ -30,6 +32,9 @@ public:
     int TextHeight(const QString &AText) const;
     // Draws the row with its top left corner at (X, Y).
     void Draw(QPainter *APainter, int X, int Y, const QString &AText) const;
+    // The row laid out as Draw lays it out, for a caller that draws the same
+    // row again and again (draw it at (X, Y) with QTextLayout::draw).
+    std::unique_ptr<QTextLayout> Prepare(const QString &AText) const;
 
 private:
     QFont FFont;

@@ -1,0 +1,228 @@
+// Typing and loading in the memo, against a bare QPlainTextEdit in the same
+// run.
+//
+// Keystroke/N: one key event typing a character in the middle of an N-line
+// document (the caret on screen), then the event loop's update cycle and
+// repaint, with live spelling by the real en_US checker. The typed
+// character is taken out again outside the timing, so that every iteration
+// types into the same document. Compare Memo/10000 and Memo/100000 with
+// Memo/100 (the cost of the lines not touched) and each Memo/N with Plain/N
+// (a bare QPlainTextEdit, no spelling, same keystroke).
+//
+// Load: a 10 MB text file loaded into the memo and painted once, against
+// QPlainTextEdit::setPlainText of the same text and its first paint.
+//
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include "controls/XQZMemo.h"
+#include "controls/XQZMemoStrings.h"
+#include "spell/XQZSpellChecker.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFont>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextCursor>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+const QSize WIDGET_SIZE(600, 400);
+
+QFont BenchFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    return font;
+}
+
+// ALines lines of English prose, a few words misspelled, about 60
+// characters each, ended by CR LF.
+QString Document(int ALines)
+{
+    static const QStringList sentences = {
+        QStringLiteral("The quick brown fox jumps over the lazy dog near the river."),
+        QStringLiteral("Live spelling marks every wrong word while the user types."),
+        QStringLiteral("A memo keeps its lines and rows up to date after each edit,"),
+        QStringLiteral("and this line has a speling mistake in the middle of it."),
+        QStringLiteral("Numbers like 42 and 1999 are words to the scanner as well."),
+        QStringLiteral("Short line."),
+        QStringLiteral("Anothr line with two erors that the checker will find out."),
+    };
+    QString text;
+    text.reserve(ALines * 62);
+    for (int i = 0; i < ALines; ++i) {
+        text += sentences[i % sentences.size()];
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+TXQZSpellChecker *Checker()
+{
+    static TXQZSpellChecker *checker = [] {
+        auto *c = new TXQZSpellChecker;
+        TXQZDictFile *file = c->Files()->Add();
+        file->SetFileName(QStringLiteral(XQZ_BIN_DIR "/dictionaries/en_US.oxt"));
+        file->SetActive(true);
+        c->OpenAll(false, TXQZDictKinds{dkSpell});
+        return c;
+    }();
+    return checker;
+}
+
+void SendKey(QWidget *AWidget, const QString &AText)
+{
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, AText);
+    QCoreApplication::sendEvent(AWidget, &press);
+}
+
+// The update cycle and the repaint it asked for.
+void Settle()
+{
+    QCoreApplication::processEvents();
+}
+
+// The caret in the middle of the document, behind a word, on screen.
+int MiddlePosition(const QString &AText)
+{
+    return int(AText.indexOf(QLatin1Char(' '), AText.size() / 2));
+}
+
+void BM_Keystroke_Memo(benchmark::State &AState)
+{
+    const QString text = Document(int(AState.range(0)));
+    TXQZMemo memo;
+    memo.setFont(BenchFont());
+    memo.resize(WIDGET_SIZE);
+    memo.SetScrollBars(skVertical);
+    memo.SetText(text);
+    memo.SetSpellChecker(Checker());
+    memo.show();
+    memo.setFocus();
+    Settle();
+    const int caret = MiddlePosition(text) + 1;  // 1-based
+    memo.SetCurrentChar(caret);
+    Settle();
+    for (auto _ : AState) {
+        SendKey(&memo, QStringLiteral("x"));
+        Settle();
+        AState.PauseTiming();
+        memo.Cut(caret, 1);
+        Settle();
+        AState.ResumeTiming();
+    }
+    if (memo.Text() != text)
+        AState.SkipWithError("the document changed");
+    memo.SetSpellChecker(nullptr);
+}
+
+void BM_Keystroke_Plain(benchmark::State &AState)
+{
+    const QString text = Document(int(AState.range(0)));
+    QPlainTextEdit edit;
+    edit.setFont(BenchFont());
+    edit.resize(WIDGET_SIZE);
+    edit.setPlainText(text);
+    edit.show();
+    edit.setFocus();
+    Settle();
+    QTextCursor cursor = edit.textCursor();
+    // QPlainTextEdit counts a line break as one character.
+    cursor.setPosition(int(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).size() / 2));
+    cursor.movePosition(QTextCursor::EndOfWord);
+    edit.setTextCursor(cursor);
+    edit.ensureCursorVisible();
+    Settle();
+    for (auto _ : AState) {
+        SendKey(&edit, QStringLiteral("x"));
+        Settle();
+        AState.PauseTiming();
+        QTextCursor c = edit.textCursor();
+        c.deletePreviousChar();
+        edit.setTextCursor(c);
+        Settle();
+        AState.ResumeTiming();
+    }
+}
+
+// About 10 MB of UTF-8 text in a file.
+const QString &BigFile()
+{
+    static QTemporaryDir dir;
+    static const QString name = [] {
+        const QString path = dir.filePath(QStringLiteral("big.txt"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(Document(10 * 1024 * 1024 / 56).toUtf8());
+        return path;
+    }();
+    return name;
+}
+
+void BM_Load_Memo(benchmark::State &AState)
+{
+    TXQZMemo memo;
+    memo.setFont(BenchFont());
+    memo.resize(WIDGET_SIZE);
+    memo.SetScrollBars(skVertical);
+    memo.SetSpellChecker(Checker());
+    memo.show();
+    Settle();
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        memo.SetText(QString());
+        Settle();
+        AState.ResumeTiming();
+        memo.Lines()->LoadFromFile(BigFile());
+        Settle();
+        memo.repaint();
+    }
+    memo.SetSpellChecker(nullptr);
+}
+
+void BM_Load_Plain(benchmark::State &AState)
+{
+    QFile file(BigFile());
+    file.open(QIODevice::ReadOnly);
+    const QString text = QString::fromUtf8(file.readAll());
+    QPlainTextEdit edit;
+    edit.setFont(BenchFont());
+    edit.resize(WIDGET_SIZE);
+    edit.show();
+    Settle();
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        edit.clear();
+        Settle();
+        AState.ResumeTiming();
+        edit.setPlainText(text);
+        Settle();
+        edit.viewport()->repaint();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Keystroke_Memo)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Keystroke_Plain)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Load_Memo)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Load_Plain)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setFont(BenchFont());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

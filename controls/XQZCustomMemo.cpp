@@ -1,0 +1,900 @@
+#include "controls/XQZCustomMemo.h"
+
+#include "controls/XQZMemoSpellHost.h"
+#include "controls/XQZMemoStrings.h"
+#include "framework/XQZEditMode.h"
+#include "framework/XQZExceptions.h"
+#include "framework/XQZRowMeasure.h"
+#include "framework/XQZScrollBar.h"
+#include "framework/XQZUserDialogs.h"
+#include "spell/XQZSpellLink.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QHash>
+#include <QTextLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char *UNIT = "XQZCustomMemo";
+const QString CRLF = QStringLiteral("\r\n");
+
+TXQZDelimiters MemoDelimiters()
+{
+    TXQZDelimiters d;
+    for (unsigned char c : {'\t', '\n', '\r', ' ', '!', ',', '.', ';', '=', '?'})
+        d.Include(c);
+    return d;
+}
+
+} // namespace
+
+struct TXQZCustomMemo::TRowLayoutCache
+{
+    static constexpr int CAPACITY = 1024;  // far more rows than a screen shows
+    QFont Font;
+    QHash<QString, std::shared_ptr<QTextLayout>> Layouts;
+
+    QTextLayout *Get(const QFont &AFont, const QString &ARow)
+    {
+        if (!(AFont == Font) || Layouts.size() >= CAPACITY) {
+            Layouts.clear();
+            Font = AFont;
+        }
+        auto it = Layouts.find(ARow);
+        if (it == Layouts.end())
+            it = Layouts.insert(ARow, std::shared_ptr<QTextLayout>(TXQZRowMeasure(AFont).Prepare(ARow).release()));
+        return it.value().get();
+    }
+};
+
+template <typename TWork>
+void TXQZCustomMemo::WithinUpdate(TWork &&AWork)
+{
+    BeginUpdate();
+    try {
+        AWork();
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+// ===========================================================================
+// Construction
+
+TXQZCustomMemo::TXQZCustomMemo(QWidget *AParent)
+    : TXQZBaseEdit(AParent)
+    , FRowLayouts(std::make_unique<TRowLayoutCache>())
+    , FDisplayText(std::make_unique<TXQZMemoTextLayout>(this))
+    , FStrings(std::make_unique<TXQZMemoStrings>(this))
+    , FMargin(std::make_unique<TXQZMarginObject>(this))
+    , FLineStyle(QPen(Qt::black, 1))
+{
+    FMargin->SetOnChange([this](QObject *Sender) { GetChange(Sender); });
+    SetDelimiters(MemoDelimiters());
+    resize(185, 89);
+    InitializeEdit();
+}
+
+TXQZCustomMemo::~TXQZCustomMemo()
+{
+    // The link (and with it the host) goes while the layout still exists.
+    FinalizeEdit();
+    FMargin->SetOnChange(nullptr);
+}
+
+TXQZSpellHost *TXQZCustomMemo::CreateSpellHost()
+{
+    return new TXQZMemoSpellHost(this);
+}
+
+TXQZMemoSpellHost *TXQZCustomMemo::SpellHost() const
+{
+    return SpellLink() ? static_cast<TXQZMemoSpellHost *>(SpellLink()->Host()) : nullptr;
+}
+
+// ===========================================================================
+// Properties
+
+void TXQZCustomMemo::SetWordWrap(bool AValue)
+{
+    if (AValue == FWordWrap)
+        return;
+    FWordWrap = AValue;
+    InvalidateLayout(euTextLayout, CurrentChar());
+}
+
+void TXQZCustomMemo::SetLined(bool AValue)
+{
+    if (AValue == FLined)
+        return;
+    FLined = AValue;
+    InvalidateLayout(TXQZEditChanges{euCursorAppearance, euTextAppearance}, CurrentChar());
+}
+
+void TXQZCustomMemo::SetLineGap(int AValue)
+{
+    if (AValue == FLineGap)
+        return;
+    FLineGap = AValue;
+    InvalidateLayout(TXQZEditChanges{euCursorAppearance, euTextAppearance}, CurrentChar());
+}
+
+void TXQZCustomMemo::SetLineStyle(const QPen &AValue)
+{
+    WithinUpdate([&] {
+        FLineStyle = AValue;
+        InvalidateLayout(euTextLayout, CurrentChar());
+    });
+}
+
+void TXQZCustomMemo::SetTabChars(int AValue)
+{
+    if (AValue < 1 || AValue > 128)
+        throw Exception(QStringLiteral("TabChars must lie from 1 to 128, not %1").arg(AValue));
+    if (AValue == FTabChars)
+        return;
+    FTabChars = AValue;
+    // Tabs are measured as the font's glyph; the setting only lays out again.
+    InvalidateLayout(euTextLayout, CurrentChar());
+}
+
+void TXQZCustomMemo::SetScrollBars(TXQZMemoScrollBarKind AValue)
+{
+    if (AValue == FScrollBars)
+        return;
+    FScrollBars = AValue;
+    InvalidateLayout(euScrbarShowing, CurrentChar());
+}
+
+void TXQZCustomMemo::GetChange(QObject *Sender)
+{
+    WithinUpdate([&] {
+        if (Sender == FMargin.get()) {
+            SetupRects();
+            InvalidateLayout(euTextLayout, CurrentChar());
+        }
+    });
+}
+
+int TXQZCustomMemo::RowHeight()
+{
+    return TXQZBaseEdit::RowHeight() + FLineGap + (FLined ? FLineStyle.width() : 0);
+}
+
+int TXQZCustomMemo::GetVisibleRowCount()
+{
+    return TextRect().Height() / std::max(RowHeight(), 1);
+}
+
+int TXQZCustomMemo::Column()
+{
+    return FDisplayText->CharPosToCol(Row(), CurrentChar());
+}
+
+int TXQZCustomMemo::Columns()
+{
+    return FDisplayText->GetRowInfo(Row()).CharCount;
+}
+
+int TXQZCustomMemo::Row()
+{
+    return FDisplayText->CharPosToRow(CurrentChar());
+}
+
+int TXQZCustomMemo::Rows()
+{
+    return FDisplayText->RowCount();
+}
+
+int TXQZCustomMemo::FirstRow()
+{
+    return FDisplayText->TopRow();
+}
+
+// ===========================================================================
+// What the base edit asks of its descendant
+
+void TXQZCustomMemo::HandleReplaceText(int At, const QString &AValue)
+{
+    // The base is about to replace these characters at At; the text change
+    // it announces next is this edit.
+    FEditStart = At;
+    FEditRemoved = int(AValue.size());
+    FEditOldLength = GetLength();
+}
+
+void TXQZCustomMemo::LayoutInvalidated(TXQZEditChanges AChanges, int At)
+{
+    if (AChanges.Contains(euTextChanged)) {
+        if (FEditStart > 0 && FEditStart == At) {
+            const int inserted = GetLength() - FEditOldLength + FEditRemoved;
+            FDisplayText->Invalidate(AChanges, true, FEditStart, FEditRemoved, inserted);
+        } else {
+            FDisplayText->Invalidate(AChanges, true);
+        }
+        FEditStart = 0;
+    } else {
+        FDisplayText->Invalidate(AChanges);
+    }
+    if (TXQZMemoSpellHost *host = SpellHost())
+        host->Invalidate(AChanges);
+}
+
+void TXQZCustomMemo::GetCaretPos(int &X, int &Y, bool &ARedraw, bool &AScrolled)
+{
+    FDisplayText->GetCaretPos(X, Y, ARedraw, AScrolled);
+}
+
+void TXQZCustomMemo::GetCharXY(int APos, int &X, int &Y)
+{
+    int row = 0;
+    Y = FDisplayText->CharPosToY(APos, &row);
+    X = FDisplayText->CharPosToX(row, APos);
+}
+
+int TXQZCustomMemo::GetCharNear(QPoint P)
+{
+    return FDisplayText->GetCharNear(P.x(), P.y());
+}
+
+void TXQZCustomMemo::SetNewText()
+{
+    // The whole text is new: no edit to apply piecewise.
+    FEditStart = 0;
+    WithinUpdate([&] {
+        SetSelStart(1);
+        SetSelLength(0);
+        InvalidateText(1);
+    });
+}
+
+// ===========================================================================
+// Rectangles and scroll bars
+
+void TXQZCustomMemo::ModifyPaintRect(TRect &ARect)
+{
+    FFullTextRect = ARect;
+    if (FHScroll && !FHScroll->isHidden())
+        ARect.Bottom -= FHScroll->height();
+    if (FVScroll && !FVScroll->isHidden())
+        ARect.Right -= FVScroll->width();
+}
+
+void TXQZCustomMemo::ModifyTextRect(TRect &ARect)
+{
+    const int width = FMargin->Width();
+    const TRect paint = PaintRect();
+    if (FMargin->Alignment() == maLeft) {
+        ARect.Left += width;
+        FFullTextRect.Left += width;
+        FMarginRect = TRect{paint.Left - 2, paint.Top - 2, paint.Left + width - 2, paint.Bottom + 2};
+    } else {
+        ARect.Right -= width;
+        FFullTextRect.Right -= width;
+        FMarginRect = TRect{paint.Right - width + 2, paint.Top - 2, paint.Right + 2, paint.Bottom + 2};
+    }
+}
+
+TXQZScrollBar *TXQZCustomMemo::CreateScrollBar(Qt::Orientation AOrientation)
+{
+    auto *bar = new TXQZScrollBar(AOrientation, this);
+    bar->hide();
+    bar->SetParams(0, 0, 1, 0);
+    if (AOrientation == Qt::Vertical) {
+        connect(bar, &QAbstractSlider::actionTriggered, this, &TXQZCustomMemo::VertScrolled);
+        connect(bar, &QAbstractSlider::sliderReleased, this,
+                [this] { VertScrolled(QAbstractSlider::SliderMove + 100); });
+    } else {
+        connect(bar, &QAbstractSlider::actionTriggered, this, &TXQZCustomMemo::HorzScrolled);
+        connect(bar, &QAbstractSlider::sliderReleased, this,
+                [this] { HorzScrolled(QAbstractSlider::SliderMove + 100); });
+    }
+    return bar;
+}
+
+void TXQZCustomMemo::AlignScrollBars()
+{
+    const TRect inner = InnerRect();
+    const bool hVisible = FHScroll && !FHScroll->isHidden();
+    const bool vVisible = FVScroll && !FVScroll->isHidden();
+    if (FVScroll) {
+        const int w = FVScroll->width();
+        FVScroll->setGeometry(inner.Right - w, inner.Top, w,
+                              inner.Height() - (hVisible ? FHScroll->height() : 0));
+    }
+    if (FHScroll) {
+        const int h = FHScroll->height();
+        FHScroll->setGeometry(inner.Left, inner.Bottom - h, inner.Width() - (vVisible ? FVScroll->width() : 0), h);
+    }
+}
+
+void TXQZCustomMemo::UpdateScrollbarShowing(bool &ARedraw)
+{
+    const bool hWas = FHScroll && !FHScroll->isHidden();
+    const bool vWas = FVScroll && !FVScroll->isHidden();
+    const bool wantH = FScrollBars == skHorizontal || FScrollBars == skBoth || FScrollBars == skAuto;
+    const bool wantV = FScrollBars == skVertical || FScrollBars == skBoth || FScrollBars == skAuto;
+    if (!wantH && FHScroll) {
+        delete FHScroll;
+        FHScroll = nullptr;
+    }
+    if (!wantV && FVScroll) {
+        delete FVScroll;
+        FVScroll = nullptr;
+    }
+    if (wantH && !FHScroll)
+        FHScroll = CreateScrollBar(Qt::Horizontal);
+    if (wantV && !FVScroll)
+        FVScroll = CreateScrollBar(Qt::Vertical);
+
+    bool h = FHScroll != nullptr;
+    bool v = FVScroll != nullptr;
+    if (FScrollBars == skAuto) {
+        // Two passes: the space one bar takes can bring in the other.
+        h = false;
+        v = false;
+        for (int pass = 0; pass < 2; ++pass) {
+            const int height = FFullTextRect.Height() - (h ? TXQZScrollBar::THICKNESS : 0);
+            v = v || height < FDisplayText->Height();
+            const int width = FFullTextRect.Width() - (v ? TXQZScrollBar::THICKNESS : 0);
+            h = h || (!FWordWrap && width < FDisplayText->Width());
+        }
+    }
+    if (FHScroll)
+        FHScroll->setVisible(h);
+    if (FVScroll)
+        FVScroll->setVisible(v);
+    ARedraw = h != hWas || v != vWas;
+    if (ARedraw) {
+        SetupRects();
+        FDisplayText->Invalidate(TXQZEditChanges{euTextLayout});
+    }
+    AlignScrollBars();
+}
+
+void TXQZCustomMemo::UpdateScrollbarParams()
+{
+    const int rowHeight = RowHeight();
+    if (FVScroll) {
+        const int rows = FDisplayText->RowCount();
+        const int visible = GetVisibleRowCount();
+        FVScroll->SetParams(0, std::max(rowHeight * (rows - visible), 0), rowHeight * std::max(visible, 1),
+                            rowHeight * FDisplayText->TopRow());
+        FVScroll->setSingleStep(rowHeight);
+        FVScroll->setEnabled(visible < rows);
+    }
+    if (FHScroll) {
+        if (FWordWrap) {
+            FHScroll->setEnabled(false);
+        } else {
+            const int area = TextRect().Width();
+            const int text = FDisplayText->Width();
+            FHScroll->SetParams(0, std::max(text - area, 0), std::max(area, 1),
+                                std::max(FDisplayText->ScrollOffset(), 0));
+            FHScroll->setEnabled(area < text);
+        }
+    }
+}
+
+void TXQZCustomMemo::VertScrolled(int AAction)
+{
+    try {
+        const int page = std::max(GetVisibleRowCount() - 1, 1);
+        switch (AAction) {
+        case QAbstractSlider::SliderSingleStepSub:
+            ScrollUp(1);
+            break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            ScrollDown(1);
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            ScrollUp(page);
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            ScrollDown(page);
+            break;
+        case QAbstractSlider::SliderMove + 100:  // released after a drag
+            ScrollTo(FVScroll->sliderPosition() / std::max(RowHeight(), 1), -1);
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        TXQZUserDialogs::HandleException(this);
+    }
+}
+
+void TXQZCustomMemo::HorzScrolled(int AAction)
+{
+    try {
+        switch (AAction) {
+        case QAbstractSlider::SliderSingleStepSub:
+        case QAbstractSlider::SliderSingleStepAdd:
+        case QAbstractSlider::SliderPageStepSub:
+        case QAbstractSlider::SliderPageStepAdd:
+        case QAbstractSlider::SliderMove + 100:
+            ScrollTo(-1, FHScroll->sliderPosition());
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        TXQZUserDialogs::HandleException(this);
+    }
+}
+
+// ===========================================================================
+// Scrolling
+
+void TXQZCustomMemo::ScrollTo(int ATopRow, int AScrollOffset)
+{
+    FDisplayText->ScheduleScrollTo(ATopRow, AScrollOffset);
+    InvalidateLayout(TXQZEditChanges{euCursorAppearance, euTextAppearance}, CurrentChar());
+}
+
+void TXQZCustomMemo::ScrollUp(int AStep)
+{
+    // -1 would mean "leave as it is": scrolling above the top is row 0.
+    const int target = FDisplayText->TopRow() - AStep;
+    ScrollTo(target == -1 ? 0 : target, -1);
+}
+
+void TXQZCustomMemo::ScrollDown(int AStep)
+{
+    const int target = FDisplayText->TopRow() + AStep;
+    ScrollTo(target == -1 ? 0 : target, -1);
+}
+
+// ===========================================================================
+// Keys and wheel
+
+void TXQZCustomMemo::MoveCaretToRowAt(int AX, int AY)
+{
+    SetCurrentChar(FDisplayText->GetCharNear(AX, AY));
+}
+
+bool TXQZCustomMemo::GetCommandKey(QKeyEvent *AEvent)
+{
+    if (!isEnabled())
+        return false;
+    const bool ctrl = AEvent->modifiers() & Qt::ControlModifier;
+    bool handled = true;
+    WithinUpdate([&] {
+        int x = 0;
+        int y = 0;
+        switch (AEvent->key()) {
+        case Qt::Key_Tab:
+            if (FWantTabs && !ctrl)
+                SetSelText(QStringLiteral("\t"));
+            else
+                handled = false;
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!TabEnter() || ctrl)
+                SetSelText(CRLF);
+            else
+                handled = false;
+            break;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: {
+            // The caret keeps its place on the screen while the text moves.
+            const int visible = GetVisibleRowCount();
+            if (visible < 2)
+                break;
+            FDisplayText->GetCaretPos(x, y);
+            if (AEvent->key() == Qt::Key_PageUp)
+                ScrollUp(visible - 1);
+            else
+                ScrollDown(visible - 1);
+            MoveCaretToRowAt(x, y);
+            break;
+        }
+        case Qt::Key_Up:
+            if (Row() > 0) {
+                FDisplayText->GetCaretPos(x, y);
+                MoveCaretToRowAt(x, y - RowHeight());
+            }
+            break;
+        case Qt::Key_Down:
+            if (Row() < Rows() - 1) {
+                FDisplayText->GetCaretPos(x, y);
+                MoveCaretToRowAt(x, y + RowHeight());
+            }
+            break;
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (ctrl)
+                SetCurrentChar(AEvent->key() == Qt::Key_Home ? 1 : GetLength() + 1);
+            else
+                handled = false;
+            break;
+        default:
+            handled = false;
+            break;
+        }
+    });
+    return handled;
+}
+
+bool TXQZCustomMemo::event(QEvent *AEvent)
+{
+    // Tab reaches keyPressEvent only when the control takes it; Qt would
+    // move the focus otherwise.
+    if (AEvent->type() == QEvent::KeyPress && FWantTabs) {
+        auto *key = static_cast<QKeyEvent *>(AEvent);
+        if (key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ControlModifier)) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    if (AEvent->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(AEvent);
+        const bool ctrl = key->modifiers() & Qt::ControlModifier;
+        switch (key->key()) {
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            AEvent->accept();
+            return true;
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (ctrl) {
+                AEvent->accept();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return TXQZBaseEdit::event(AEvent);
+}
+
+void TXQZCustomMemo::keyPressEvent(QKeyEvent *AEvent)
+{
+    try {
+        XQZApplication().SetModifiers(AEvent->modifiers());
+        if (GetCommandKey(AEvent)) {
+            AEvent->accept();
+            return;
+        }
+        // Typed text, until the base edit's own key table takes it over.
+        const Qt::KeyboardModifiers mods = AEvent->modifiers();
+        const QString text = AEvent->text();
+        const bool printable = !text.isEmpty() && !text.at(0).isNull() && text.at(0).unicode() >= 32
+                            && text.at(0).unicode() != 127;
+        if (printable && !(mods & Qt::ControlModifier) && (!(mods & Qt::AltModifier) || (mods & Qt::GroupSwitchModifier))
+            && EnableKeyInput() && !ReadOnly()) {
+            InsertTypedText(text);
+            AEvent->accept();
+            return;
+        }
+        TXQZBaseEdit::keyPressEvent(AEvent);
+    } catch (...) {
+        TXQZUserDialogs::HandleException(this);
+    }
+}
+
+void TXQZCustomMemo::wheelEvent(QWheelEvent *AEvent)
+{
+    try {
+        const int delta = AEvent->angleDelta().y();
+        if (delta == 0) {
+            AEvent->ignore();
+            return;
+        }
+        const int rows = std::max(std::abs(delta) / 120, 1);
+        WithinUpdate([&] {
+            if (delta > 0)
+                ScrollUp(rows);
+            else
+                ScrollDown(rows);
+        });
+        AEvent->accept();
+    } catch (...) {
+        TXQZUserDialogs::HandleException(this);
+    }
+}
+
+void TXQZCustomMemo::resizeEvent(QResizeEvent *AEvent)
+{
+    try {
+        WithinUpdate([&] {
+            TXQZBaseEdit::resizeEvent(AEvent);
+            AlignScrollBars();
+            if (FWordWrap)
+                InvalidateLayout(euTextLayout, CurrentChar());
+        });
+    } catch (...) {
+        TXQZUserDialogs::HandleException(this);
+    }
+}
+
+// ===========================================================================
+// Painting
+
+void TXQZCustomMemo::DrawBack(QPainter *C)
+{
+    TXQZBaseEdit::DrawBack(C);
+    const TRect text = TextRect();
+    const int r = RowHeight();
+    if (FLined && r > 0) {
+        C->save();
+        C->setPen(FLineStyle);
+        const int lift = FLineStyle.width() / 2 + 1;
+        for (int y = text.Top + r; y < text.Bottom; y += r)
+            C->drawLine(text.Left, y - lift, text.Right - 1, y - lift);
+        C->restore();
+    }
+    if (FMargin->Width() == 0)
+        return;
+    const TRect m = FMarginRect;
+    if (FMargin->FillObject().style() != Qt::NoBrush) {
+        C->fillRect(m.ToQRect(), palette().color(QPalette::Base));
+        C->fillRect(m.ToQRect(), FMargin->FillObject());
+    }
+    C->save();
+    if (FMargin->Alignment() == maLeft) {
+        C->setPen(Qt::white);
+        C->drawLine(m.Right - 2, m.Top, m.Right - 2, m.Bottom - 1);
+        C->setPen(Qt::gray);
+        C->drawLine(m.Right - 1, m.Top, m.Right - 1, m.Bottom - 1);
+    } else {
+        C->setPen(Qt::gray);
+        C->drawLine(m.Left, m.Top, m.Left, m.Bottom - 1);
+        C->setPen(Qt::white);
+        C->drawLine(m.Left + 1, m.Top, m.Left + 1, m.Bottom - 1);
+    }
+    C->restore();
+    if (FOnMarginRowPaint) {
+        const int top = FDisplayText->TopRow();
+        const int end = std::min(top + GetVisibleRowCount(), FDisplayText->RowCount());
+        for (int row = top; row < end; ++row) {
+            const TXQZMemoRow info = FDisplayText->GetRowInfo(row);
+            const int y = (row - top) * r + text.Top;
+            FOnMarginRowPaint(this, C, TRect{m.Left + 2, y, m.Right - 1, y + r}, info.CharPos, info.CharCount);
+        }
+    }
+}
+
+void TXQZCustomMemo::DrawRows(QPainter *C, int AFirst, int AEnd)
+{
+    const TRect text = TextRect();
+    const int r = RowHeight();
+    const int top = FDisplayText->TopRow();
+    const int s = FDisplayText->ScrollOffset();
+    const int centre = (r - TXQZBaseEdit::RowHeight()) / 2;
+    const QRect clip = C->hasClipping() ? C->clipBoundingRect().toAlignedRect() : rect();
+    for (int row = AFirst; row < AEnd; ++row) {
+        const int y = (row - top) * r + text.Top;
+        if (y >= clip.bottom() + 1 || y + r <= clip.top())
+            continue;
+        const int x = FDisplayText->GetRowOffset(row) + text.Left - s;
+        FRowLayouts->Get(font(), FDisplayText->Rows(row))->draw(C, QPointF(x, y + centre));
+    }
+}
+
+void TXQZCustomMemo::DrawEditText(QPainter *C)
+{
+    const TRect text = TextRect();
+    const int r = RowHeight();
+    const int top = FDisplayText->TopRow();
+    const int end = std::min(top + GetVisibleRowCount(), FDisplayText->RowCount());
+    const QColor textColor = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text);
+    C->setFont(font());
+    C->setPen(textColor);
+    DrawRows(C, top, end);
+
+    if (!FNoSelection && SelLength() != 0) {
+        // The selected part of every selected row, as one clip region.
+        const int selStart = SelStart();
+        const int selEnd = SelStart() + SelLength();
+        const int firstRow = std::max(top, FDisplayText->CharPosToRow(selStart));
+        const int lastRow = std::max(std::min(end, FDisplayText->CharPosToRow(selEnd) + 1), firstRow);
+        QRegion region;
+        const int lineWidth = FLined ? FLineStyle.width() : 0;
+        for (int row = firstRow; row < lastRow; ++row) {
+            const int y = (row - top) * r + text.Top;
+            int left = text.Left;
+            int right = text.Right;
+            const TXQZMemoRow info = FDisplayText->GetRowInfo(row);
+            if (selStart >= info.CharPos && row == FDisplayText->CharPosToRow(selStart))
+                left = FDisplayText->CharPosToX(row, selStart) - 1;
+            if (row == FDisplayText->CharPosToRow(selEnd))
+                right = FDisplayText->CharPosToX(row, selEnd) - 1;
+            if (right > left)
+                region += QRect(left, y, right - left, r - lineWidth);
+        }
+        if (!region.isEmpty()) {
+            C->save();
+            try {
+                C->setClipRegion(region, Qt::IntersectClip);
+                C->fillRect(text.ToQRect(), HighlightBack());
+                C->setPen(HighlightText());
+                DrawRows(C, firstRow, lastRow);
+            } catch (...) {
+                C->restore();
+                throw;
+            }
+            C->restore();
+        }
+    }
+
+    TXQZSpellLink *link = SpellLink();
+    if (link && FDisplayText->CheckSpell()) {
+        const int baseHeight = TXQZBaseEdit::RowHeight();
+        const int s = FDisplayText->ScrollOffset();
+        for (int row = top; row < end; ++row) {
+            const TXQZMemoRow info = FDisplayText->GetRowInfo(row);
+            const int x = FDisplayText->GetRowOffset(row) + text.Left - s;
+            const int y = (row - top) * r + text.Top + baseHeight - 2;
+            link->DrawErrors(C, info.Line, row, x, y, nullptr);
+        }
+    }
+}
+
+// ===========================================================================
+// Line interface
+
+QString TXQZCustomMemo::GetLine(int AIndex)
+{
+    if (AIndex < 0 || AIndex >= FDisplayText->LineCount())
+        return QString();
+    return FDisplayText->Lines(AIndex);
+}
+
+QString TXQZCustomMemo::GetRowText(int AIndex)
+{
+    if (AIndex < 0 || AIndex >= FDisplayText->RowCount())
+        return QString();
+    return FDisplayText->Rows(AIndex);
+}
+
+void TXQZCustomMemo::GetLineParas(int AIndex, int &AStart, int &ACount)
+{
+    if (Text().isEmpty() || AIndex < 0) {
+        AStart = 0;
+        ACount = 0;
+    } else if (AIndex >= FDisplayText->LineCount()) {
+        AStart = GetLength() + 1;
+        ACount = 0;
+    } else {
+        FDisplayText->GetLineInfo(AIndex, true, AStart, ACount);
+    }
+}
+
+void TXQZCustomMemo::SetLine(int AIndex, const QString &S)
+{
+    // Gluing S onto the last line, or writing it at position 0, would
+    // change text nobody asked to change.
+    const int count = FDisplayText->LineCount();
+    if (AIndex < 0 || AIndex >= count)
+        throw EAssertionFailed(
+            QStringLiteral("SetLine: line index %1 is outside 0 … %2").arg(AIndex).arg(count - 1), UNIT, __LINE__);
+    int start = 0;
+    int length = 0;
+    FDisplayText->GetLineInfo(AIndex, false, start, length);
+    Replace(start, length, S);
+}
+
+void TXQZCustomMemo::AddLine(const QString &S)
+{
+    Add(Text().isEmpty() ? S : CRLF + S);
+}
+
+void TXQZCustomMemo::InsertAtLine(int AIndex, const QString &S)
+{
+    const int count = FDisplayText->LineCount();
+    int p = 0;
+    int ignored = 0;
+    if (AIndex < 0)
+        p = 1;
+    else if (AIndex < count)
+        GetLineParas(AIndex, p, ignored);
+    else
+        p = GetLength() + 1;
+    if (p == 1) {
+        Insert(1, S + CRLF);
+    } else if (AIndex > 0 && AIndex < count) {
+        int start = 0;
+        int length = 0;
+        FDisplayText->GetLineInfo(AIndex - 1, false, start, length);
+        Insert(start + length, CRLF + S);
+    } else {
+        Insert(std::max(p, 1), CRLF + S);
+    }
+}
+
+void TXQZCustomMemo::DeleteLine(int AIndex)
+{
+    if (AIndex < 0 || AIndex >= FDisplayText->LineCount())
+        return;
+    int start = 0;
+    int count = 0;
+    FDisplayText->GetLineInfo(AIndex, true, start, count);
+    Cut(start, count);
+}
+
+void TXQZCustomMemo::MoveLine(int ACurIndex, int ANewIndex)
+{
+    const int count = FDisplayText->LineCount();
+    if (ACurIndex < 0 || ACurIndex >= count)
+        return;
+    ANewIndex = std::clamp(ANewIndex, 0, count - 1);
+    if (ANewIndex == ACurIndex)
+        return;
+    WithinUpdate([&] {
+        int start = 0;
+        int length = 0;
+        int full = 0;
+        FDisplayText->GetLineInfo(ACurIndex, false, start, length);
+        FDisplayText->GetLineInfo(ACurIndex, true, start, full);
+        const QString line = Copy(start, length);
+        if (full > length) {
+            Cut(start, full);
+        } else {
+            // The last line has no break: the one in front of it goes with it,
+            // so that no two lines are joined.
+            int prevStart = 0, prevLength = 0, prevFull = 0;
+            FDisplayText->GetLineInfo(ACurIndex - 1, false, prevStart, prevLength);
+            FDisplayText->GetLineInfo(ACurIndex - 1, true, prevStart, prevFull);
+            Cut(prevStart + prevLength, full + prevFull - prevLength);
+        }
+        if (ANewIndex < FDisplayText->LineCount()) {
+            int at = 0;
+            int ignored = 0;
+            FDisplayText->GetLineInfo(ANewIndex, false, at, ignored);
+            Insert(at, line + CRLF);
+        } else {
+            Insert(GetLength() + 1, CRLF + line);
+        }
+    });
+}
+
+void TXQZCustomMemo::ExchangeLines(int AIndex1, int AIndex2)
+{
+    const int count = FDisplayText->LineCount();
+    if (AIndex1 < 0 || AIndex1 >= count || AIndex2 < 0 || AIndex2 >= count || AIndex1 == AIndex2)
+        return;
+    // The characters change places; every break stays where it is, so that
+    // the last line (which has none) never joins its neighbour.
+    const QString line1 = FDisplayText->Lines(AIndex1);
+    const QString line2 = FDisplayText->Lines(AIndex2);
+    WithinUpdate([&] {
+        SetLine(AIndex2, line1);
+        SetLine(AIndex1, line2);
+    });
+}
+
+// ===========================================================================
+// Files
+
+void TXQZCustomMemo::LoadFromFile(const QString &AFileName)
+{
+    FStrings->LoadFromFile(AFileName);
+}
+
+void TXQZCustomMemo::LoadFromFile(const QString &AFileName, std::optional<QStringConverter::Encoding> AEncoding)
+{
+    FStrings->LoadFromFile(AFileName, AEncoding);
+}
+
+void TXQZCustomMemo::SaveToFile(const QString &AFileName)
+{
+    FStrings->SaveToFile(AFileName);
+}
+
+void TXQZCustomMemo::SaveToFile(const QString &AFileName, QStringConverter::Encoding AEncoding)
+{
+    FStrings->SaveToFile(AFileName, AEncoding);
+}

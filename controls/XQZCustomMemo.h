@@ -1,0 +1,175 @@
+#pragma once
+// The multi-line edit control: rows wrapped to the text area, scroll bars,
+// ruled lines, a margin strip, keys that move by rows and pages, a
+// line-oriented interface and live spelling of every line.
+
+#include "controls/XQZBaseEdit.h"
+#include "controls/XQZMemoMargin.h"
+#include "controls/XQZMemoTextLayout.h"
+#include "framework/XQZExport.h"
+
+#include <QPen>
+#include <QStringConverter>
+
+#include <memory>
+#include <optional>
+
+class TXQZMemoStrings;
+class TXQZMemoSpellHost;
+class TXQZScrollBar;
+
+enum TXQZMemoScrollBarKind
+{
+    skHorizontal,
+    skVertical,
+    skBoth,
+    skAuto,
+    skNone
+};
+
+// Per-row margin painting: the row's strip, its first character and length.
+using TXQZOnMarginRowPaint =
+    std::function<void(QObject *Sender, QPainter *Canvas, const TRect &aRect, int firstChar, int length)>;
+
+class XQZ_EXPORT TXQZCustomMemo : public TXQZBaseEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TXQZCustomMemo(QWidget *AParent = nullptr);
+    ~TXQZCustomMemo() override;
+
+    TXQZMemoTextLayout *DisplayText() const { return FDisplayText.get(); }
+    TXQZMemoStrings *Lines() const { return FStrings.get(); }
+
+    // --- Properties --------------------------------------------------------
+
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool AValue);
+    bool WantTabs() const { return FWantTabs; }
+    void SetWantTabs(bool AValue) { FWantTabs = AValue; }
+    bool WantReturns() const { return FWantReturns; }
+    void SetWantReturns(bool AValue) { FWantReturns = AValue; }
+    bool Lined() const { return FLined; }
+    void SetLined(bool AValue);
+    int LineGap() const { return FLineGap; }
+    void SetLineGap(int AValue);
+    const QPen &LineStyle() const { return FLineStyle; }
+    void SetLineStyle(const QPen &AValue);
+    int TabChars() const { return FTabChars; }
+    // Accepted from 1 to 128; other values are refused with an error.
+    void SetTabChars(int AValue);
+    TXQZMemoScrollBarKind ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TXQZMemoScrollBarKind AValue);
+    TXQZMarginObject *Margin() const { return FMargin.get(); }
+    void SetMargin(const TXQZMarginObject &AValue) { FMargin->Assign(AValue); }
+    bool IgnoreLastEmptyLine() const { return FIgnoreLastEmptyLine; }
+    void SetIgnoreLastEmptyLine(bool AValue) { FIgnoreLastEmptyLine = AValue; }
+    void SetOnMarginRowPaint(TXQZOnMarginRowPaint AValue) { FOnMarginRowPaint = std::move(AValue); }
+    // nullptr while the bar does not exist.
+    TXQZScrollBar *HorzScrollBar() const { return FHScroll; }
+    TXQZScrollBar *VertScrollBar() const { return FVScroll; }
+
+    // The caret's column and its row's length, its row, the row count and
+    // the first visible row.
+    int Column();
+    int Columns();
+    int Row();
+    int Rows();
+    int FirstRow();
+
+    int GetVisibleRowCount();
+    // The base row height, the line gap and the ruled line's width.
+    int RowHeight() override;
+
+    // --- Scrolling ---------------------------------------------------------
+
+    // -1 leaves a direction as it is; the layout keeps the view inside the text.
+    void ScrollTo(int ATopRow, int AScrollOffset);
+    void ScrollUp(int AStep);
+    void ScrollDown(int AStep);
+
+    // --- Line interface ----------------------------------------------------
+
+    QString GetLine(int AIndex);
+    QString GetRowText(int AIndex);
+    void GetLineParas(int AIndex, int &AStart, int &ACount);
+    // Refuses an index outside the lines with an assertion naming it.
+    void SetLine(int AIndex, const QString &S);
+    void AddLine(const QString &S);
+    void InsertAtLine(int AIndex, const QString &S);
+    void DeleteLine(int AIndex);
+    void MoveLine(int ACurIndex, int ANewIndex);
+    void ExchangeLines(int AIndex1, int AIndex2);
+
+    // --- Files (forwarded to Lines) ----------------------------------------
+
+    void LoadFromFile(const QString &AFileName);
+    void LoadFromFile(const QString &AFileName, std::optional<QStringConverter::Encoding> AEncoding);
+    void SaveToFile(const QString &AFileName);
+    void SaveToFile(const QString &AFileName, QStringConverter::Encoding AEncoding);
+
+protected:
+    TXQZSpellHost *CreateSpellHost() override;
+    void LayoutInvalidated(TXQZEditChanges AChanges, int At) override;
+    void HandleReplaceText(int At, const QString &AValue) override;
+    void GetCaretPos(int &X, int &Y, bool &ARedraw, bool &AScrolled) override;
+    void GetCharXY(int APos, int &X, int &Y) override;
+    int GetCharNear(QPoint P) override;
+    void SetNewText() override;
+    void DrawBack(QPainter *C) override;
+    void DrawEditText(QPainter *C) override;
+    void UpdateScrollbarShowing(bool &ARedraw) override;
+    void UpdateScrollbarParams() override;
+    void ModifyPaintRect(TRect &ARect) override;
+    void ModifyTextRect(TRect &ARect) override;
+
+    // The memo's own keys; true when AEvent was one of them.
+    virtual bool GetCommandKey(QKeyEvent *AEvent);
+
+    bool event(QEvent *AEvent) override;
+    void keyPressEvent(QKeyEvent *AEvent) override;
+    void wheelEvent(QWheelEvent *AEvent) override;
+    void resizeEvent(QResizeEvent *AEvent) override;
+
+private:
+    template <typename TWork>
+    void WithinUpdate(TWork &&AWork);
+
+    // A sub-object (margin, settings) reported a change.
+    void GetChange(QObject *Sender);
+    void AlignScrollBars();
+    TXQZScrollBar *CreateScrollBar(Qt::Orientation AOrientation);
+    void VertScrolled(int AAction);
+    void HorzScrolled(int AAction);
+    void MoveCaretToRowAt(int AX, int AY);
+    void DrawRows(QPainter *C, int AFirst, int AEnd);
+    TXQZMemoSpellHost *SpellHost() const;
+
+    // Rows as laid out for drawing, by their characters: a repaint after a
+    // keystroke lays out only the rows that changed.
+    struct TRowLayoutCache;
+    std::unique_ptr<TRowLayoutCache> FRowLayouts;
+    std::unique_ptr<TXQZMemoTextLayout> FDisplayText;
+    std::unique_ptr<TXQZMemoStrings> FStrings;
+    TXQZScrollBar *FHScroll = nullptr;  // QObject children
+    TXQZScrollBar *FVScroll = nullptr;
+    TXQZMemoScrollBarKind FScrollBars = skNone;
+    TRect FFullTextRect;
+    bool FWantTabs = false;
+    bool FWantReturns = true;
+    bool FWordWrap = true;
+    std::unique_ptr<TXQZMarginObject> FMargin;
+    TRect FMarginRect;
+    QPen FLineStyle;
+    int FTabChars = 8;
+    bool FLined = false;
+    int FLineGap = 2;
+    bool FIgnoreLastEmptyLine = false;
+    TXQZOnMarginRowPaint FOnMarginRowPaint;
+    // The edit the base is carrying out: its start and how many characters
+    // it removes (from HandleReplaceText to the text change it announces).
+    int FEditStart = 0;
+    int FEditRemoved = 0;
+    int FEditOldLength = 0;
+};

@@ -1,0 +1,93 @@
+#include "controls/XQZMemoSpellHost.h"
+
+#include "controls/XQZCustomMemo.h"
+#include "framework/XQZExceptions.h"
+#include "spell/XQZSpellLink.h"
+
+namespace {
+constexpr const char *UNIT = "XQZCustomMemo";
+}
+
+TXQZMemoSpellHost::TXQZMemoSpellHost(TXQZCustomMemo *AMemo)
+    : FMemo(AMemo)
+{
+}
+
+TXQZMemoSpellHost::~TXQZMemoSpellHost() = default;
+
+void TXQZMemoSpellHost::Changed(TXQZSpellChange AChange)
+{
+    XQZ_ASSERT(AChange == lcSettings || AChange == lcCaretTimer, UNIT);
+    if (AChange == lcSettings)
+        FMemo->InvalidateLayout(euSpellSettings, FMemo->CurrentChar());
+    else
+        FMemo->InvalidateLayout(euTextAppearance, FMemo->CurrentChar());
+}
+
+bool TXQZMemoSpellHost::GetFragment(const int *APrev, int &AFragmentId)
+{
+    const int id = APrev ? *APrev + 1 : 0;
+    AFragmentId = id;
+    return id < FMemo->DisplayText()->LineCount();
+}
+
+void TXQZMemoSpellHost::GetCaret(int &AFragmentId, int &ACaret)
+{
+    TXQZMemoTextLayout *layout = FMemo->DisplayText();
+    ACaret = FMemo->CurrentChar();
+    AFragmentId = layout->GetRowInfo(layout->CharPosToRow(ACaret)).Line;
+}
+
+void TXQZMemoSpellHost::GetText(int AFragmentId, const QChar *&AText, int &ALength, int &APosOffset)
+{
+    FMemo->DisplayText()->GetSpellText(AFragmentId, AText, ALength, APosOffset);
+}
+
+void TXQZMemoSpellHost::ReplaceText(int AFragmentId, int AStart, int ACount, const QString &S)
+{
+    Q_UNUSED(AFragmentId);
+    FMemo->Replace(AStart, ACount, S);
+}
+
+void TXQZMemoSpellHost::GetLayout(int AFragmentId, int ATag, TXQZAreaAdder *AErrors)
+{
+    Q_UNUSED(AFragmentId);
+    TXQZMemoTextLayout *layout = FMemo->DisplayText();
+    const TXQZMemoRow row = layout->GetRowInfo(ATag);
+    int start = 0;
+    int count = 0;
+    while (AErrors->Next(start, count)) {
+        if (start < row.CharPos + row.CharCount && row.CharPos < start + count) {
+            int x1 = 0;
+            int x2 = 0;
+            layout->GetSpellArea(ATag, start, count, x1, x2);
+            AErrors->AddArea(x1, x2);
+        }
+    }
+}
+
+void TXQZMemoSpellHost::SelectError(int AFragmentId, int AStart, int ACount)
+{
+    Q_UNUSED(AFragmentId);
+    FMemo->BeginUpdate();
+    try {
+        FMemo->SetCurrentChar(AStart);
+        FMemo->SetSelStart(AStart);
+        FMemo->SetSelLength(ACount);
+    } catch (...) {
+        FMemo->EndUpdate();
+        throw;
+    }
+    FMemo->EndUpdate();
+}
+
+void TXQZMemoSpellHost::Invalidate(TXQZEditChanges AChanges)
+{
+    TXQZSpellLink *link = Link();
+    if (!link)
+        return;
+    if (AChanges.Contains(euTextChanged) || AChanges.Contains(euSpellSettings))
+        link->Invalidate(liErrors);
+    else if (AChanges.Contains(euTextLayout))
+        link->Invalidate(liAreas);
+}

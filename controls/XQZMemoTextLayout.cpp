@@ -1,0 +1,772 @@
+#include "controls/XQZMemoTextLayout.h"
+
+#include "controls/XQZCustomMemo.h"
+#include "framework/XQZExceptions.h"
+#include "framework/XQZRowMeasure.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr const char *UNIT = "XQZCustomMemo";
+
+constexpr char16_t CR = 13;
+constexpr char16_t LF = 10;
+
+// Detaches AFlag on every exit from GetCaretPos.
+class TFlagScope
+{
+public:
+    TFlagScope(bool *&ASlot, bool *AFlag) : FSlot(ASlot) { FSlot = AFlag; }
+    ~TFlagScope() { FSlot = nullptr; }
+    TFlagScope(const TFlagScope &) = delete;
+    TFlagScope &operator=(const TFlagScope &) = delete;
+
+private:
+    bool *&FSlot;
+};
+
+} // namespace
+
+TXQZMemoTextLayout::TXQZMemoTextLayout(TXQZCustomMemo *AOwner)
+    : FMemo(AOwner)
+{
+}
+
+TXQZMemoTextLayout::~TXQZMemoTextLayout() = default;
+
+// ===========================================================================
+// Invalidation
+
+void TXQZMemoTextLayout::Invalidate(TXQZEditChanges AChanges, bool ACheckSpell, int AEditStart,
+                                    int ARemoved, int AInserted)
+{
+    if (AChanges.Contains(euTextChanged)) {
+        FCheckSpell = ACheckSpell;
+        FHideCaretError = true;
+        if (AEditStart < 1 || (!FValid.Contains(tsLines) && !FEditPending)) {
+            // The whole text is new (or the lines were never split).
+            FEditPending = false;
+            FValid = TXQZMemoTextStatus{};
+        } else if (!FEditPending) {
+            FEditPending = true;
+            FEditStart = AEditStart;
+            FEditOldEnd = AEditStart + ARemoved;
+            FEditNewEnd = AEditStart + AInserted;
+        } else {
+            // Merge with the edit still pending: positions in front of
+            // FEditStart and behind FEditNewEnd are the old text's.
+            const int end = std::max(FEditNewEnd, AEditStart + ARemoved);
+            FEditOldEnd = end + (FEditOldEnd - FEditNewEnd);
+            FEditNewEnd = end + AInserted - ARemoved;
+            FEditStart = std::min(FEditStart, AEditStart);
+        }
+        if (FEditPending) {
+            FValid -= TXQZMemoTextStatus{tsLines, tsLayout, tsCaret};
+        }
+        AChanges -= TXQZEditChanges{euTextChanged, euTextLayout};
+    }
+    Invalidate(AChanges);
+}
+
+void TXQZMemoTextLayout::Invalidate(TXQZEditChanges AChanges)
+{
+    XQZ_ASSERT(!AChanges.Contains(euTextChanged), UNIT);
+    if (AChanges.Contains(euTextLayout)) {
+        FValid -= TXQZMemoTextStatus{tsLayout, tsCaret};
+        FWrapAll = true;
+    }
+    if (AChanges.Contains(euCursorAppearance))
+        FValid -= TXQZMemoTextStatus{tsCaret};
+    if (AChanges.Contains(euCursorChanged))
+        ScheduleCaretIntoView();
+}
+
+void TXQZMemoTextLayout::ScheduleScrollTo(int ATopRow, int AScrollOffset)
+{
+    FScrollVertTo = ATopRow;
+    FScrollHorzTo = AScrollOffset;
+    FCaretIntoView = false;
+}
+
+void TXQZMemoTextLayout::ScheduleCaretIntoView()
+{
+    FScrollVertTo = -1;
+    FScrollHorzTo = -1;
+    FCaretIntoView = true;
+}
+
+void TXQZMemoTextLayout::Require(TXQZMemoTextStage AStage)
+{
+    if (!FValid.Contains(tsLines))
+        UpdateLines();
+    if (AStage == tsLines)
+        return;
+    if (!FValid.Contains(tsLayout))
+        UpdateLayout();
+    if (AStage == tsCaret && !FValid.Contains(tsCaret))
+        UpdateCaret();
+}
+
+// ===========================================================================
+// Pending shift of the lines behind the last edit
+
+int TXQZMemoTextLayout::LinePos(int AIndex) const
+{
+    return FLines[std::size_t(AIndex)].CharPos + (AIndex >= FShiftFrom ? FShiftPos : 0);
+}
+
+int TXQZMemoTextLayout::LineFirstRow(int AIndex) const
+{
+    return FLines[std::size_t(AIndex)].FirstRow + (AIndex >= FShiftFrom ? FShiftRow : 0);
+}
+
+void TXQZMemoTextLayout::ApplyShift()
+{
+    for (std::size_t i = std::size_t(FShiftFrom); i < FLines.size(); ++i) {
+        FLines[i].CharPos += FShiftPos;
+        FLines[i].FirstRow += FShiftRow;
+    }
+    FShiftFrom = int(FLines.size());
+    FShiftPos = 0;
+    FShiftRow = 0;
+}
+
+void TXQZMemoTextLayout::ShiftFrom(int AIndex, int APosDelta, int ARowDelta)
+{
+    // Only the lines between the old and the new boundary are touched, so
+    // that edits close to each other cost little.
+    const int n = int(FLines.size());
+    if (AIndex >= FShiftFrom) {
+        for (int i = FShiftFrom; i < std::min(AIndex, n); ++i) {
+            FLines[std::size_t(i)].CharPos += FShiftPos;
+            FLines[std::size_t(i)].FirstRow += FShiftRow;
+        }
+    } else {
+        for (int i = AIndex; i < std::min(FShiftFrom, n); ++i) {
+            FLines[std::size_t(i)].CharPos -= FShiftPos;
+            FLines[std::size_t(i)].FirstRow -= FShiftRow;
+        }
+    }
+    FShiftFrom = AIndex;
+    FShiftPos += APosDelta;
+    FShiftRow += ARowDelta;
+}
+
+// ===========================================================================
+// Lines
+
+void TXQZMemoTextLayout::SplitLines(int APos, int AUntil, std::vector<TLineEntry> &ALines,
+                                    bool &AEndsText) const
+{
+    const QString &text = FMemo->Text();
+    const QChar *data = text.constData();
+    const int n = int(text.size());
+    int i = APos - 1;  // 0-based scan point
+    AEndsText = false;
+    for (;;) {
+        const int start = i;
+        while (i < n && data[i].unicode() != CR && data[i].unicode() != LF)
+            ++i;
+        TLineEntry line;
+        line.CharPos = start + 1;
+        line.CharCount = i - start;
+        ALines.push_back(std::move(line));
+        if (i >= n) {
+            AEndsText = true;
+            return;
+        }
+        const int end = i + 1;  // 1-based position of the break
+        if (data[i].unicode() == CR && i + 1 < n && data[i + 1].unicode() == LF)
+            ++i;
+        ++i;
+        if (end >= AUntil)
+            return;
+    }
+}
+
+void TXQZMemoTextLayout::RebuildLines()
+{
+    for (std::size_t i = 0; i < FLines.size(); ++i)
+        RowsChanged(FLines[i], -1);
+    FLines.clear();
+    bool endsText = false;
+    SplitLines(1, INT_MAX, FLines, endsText);
+    FShiftFrom = int(FLines.size());
+    FShiftPos = 0;
+    FShiftRow = 0;
+    FRowCount = 0;
+    FRowWidths.clear();
+    FWrapAll = true;
+}
+
+bool TXQZMemoTextLayout::SpliceLines()
+{
+    const QString &text = FMemo->Text();
+    const int delta = FEditNewEnd - FEditOldEnd;
+    const int count = int(FLines.size());
+    // The lines of the old text that the edit touches.
+    const int first = CharPosToLine(FEditStart);
+    const int last = CharPosToLine(FEditOldEnd);
+    const int oldEnd = LinePos(last) + FLines[std::size_t(last)].CharCount;
+    const int oldBreak = last + 1 < count ? LinePos(last + 1) - oldEnd : 0;
+    const int start = LinePos(first);
+    // A break that an edit split or joined to its neighbour is beyond a
+    // local repair.
+    if (start > 1 && start - 1 <= text.size() && text.at(start - 2).unicode() == CR
+        && start <= text.size() && text.at(start - 1).unicode() == LF)
+        return false;
+    if (oldEnd < FEditOldEnd || oldEnd + delta < FEditStart)
+        return false;
+
+    std::vector<TLineEntry> fresh;
+    bool endsText = false;
+    SplitLines(start, oldEnd + delta, fresh, endsText);
+    const TLineEntry &tail = fresh.back();
+    if (tail.CharPos + tail.CharCount != oldEnd + delta)
+        return false;
+    const int newBreak = endsText ? 0
+        : (text.at(oldEnd + delta - 1).unicode() == CR && oldEnd + delta < text.size()
+           && text.at(oldEnd + delta).unicode() == LF) ? 2 : 1;
+    if (newBreak != oldBreak)
+        return false;
+
+    // Take the replaced lines' rows out of the counts.
+    int oldRows = 0;
+    for (int i = first; i <= last; ++i) {
+        RowsChanged(FLines[std::size_t(i)], -1);
+        oldRows += int(FLines[std::size_t(i)].Rows.size());
+    }
+    const int firstRow = LineFirstRow(first);
+    const int replaced = last - first + 1;
+    const int added = int(fresh.size());
+    for (TLineEntry &line : fresh)
+        line.FirstRow = firstRow;
+    if (added == replaced) {
+        for (int i = 0; i < added; ++i) {
+            // Stored values of shifted lines do not carry the shift.
+            if (first + i >= FShiftFrom) {
+                fresh[std::size_t(i)].CharPos -= FShiftPos;
+                fresh[std::size_t(i)].FirstRow -= FShiftRow;
+            }
+            FLines[std::size_t(first + i)] = std::move(fresh[std::size_t(i)]);
+        }
+    } else {
+        ApplyShift();
+        FLines.erase(FLines.begin() + first, FLines.begin() + last + 1);
+        FLines.insert(FLines.begin() + first, std::make_move_iterator(fresh.begin()),
+                      std::make_move_iterator(fresh.end()));
+        FShiftFrom = int(FLines.size());
+    }
+    FRowCount -= oldRows;
+    ShiftFrom(first + added, delta, -oldRows);
+
+    if (!FWrapAll) {
+        // Merge with lines still waiting for their rows.
+        if (FWrapFrom < FWrapTo) {
+            if (FWrapFrom > last)
+                FWrapFrom += added - replaced;
+            if (FWrapTo > last)
+                FWrapTo += added - replaced;
+            FWrapFrom = std::min(FWrapFrom, first);
+            FWrapTo = std::max(FWrapTo, first + added);
+        } else {
+            FWrapFrom = first;
+            FWrapTo = first + added;
+        }
+    }
+    return true;
+}
+
+void TXQZMemoTextLayout::UpdateLines()
+{
+    FValid.Include(tsLines);
+    const bool splice = FEditPending && !FLines.empty();
+    FEditPending = false;
+    if (!splice || !SpliceLines())
+        RebuildLines();
+}
+
+int TXQZMemoTextLayout::LineCount()
+{
+    Require(tsLines);
+    return int(FLines.size());
+}
+
+QString TXQZMemoTextLayout::Lines(int AIndex)
+{
+    Require(tsLines);
+    return FMemo->Text().mid(LinePos(AIndex) - 1, FLines[std::size_t(AIndex)].CharCount);
+}
+
+void TXQZMemoTextLayout::GetLineInfo(int AIndex, bool AIncludeCRLF, int &AStart, int &ACount)
+{
+    Require(tsLines);
+    AStart = LinePos(AIndex);
+    ACount = FLines[std::size_t(AIndex)].CharCount;
+    const QString &text = FMemo->Text();
+    if (AIncludeCRLF && !text.isEmpty()) {
+        // Positions are 1-based: the character behind the counted ones is
+        // at index AStart + ACount - 1.
+        if (AStart + ACount - 1 < text.size() && text.at(AStart + ACount - 1).unicode() == CR)
+            ++ACount;
+        if (AStart + ACount - 1 < text.size() && text.at(AStart + ACount - 1).unicode() == LF)
+            ++ACount;
+    }
+}
+
+int TXQZMemoTextLayout::CharPosToLine(int APos)
+{
+    // The last line that starts at or before APos.
+    int lo = 0;
+    int hi = int(FLines.size()) - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (LinePos(mid) <= APos)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return std::max(lo, 0);
+}
+
+// ===========================================================================
+// Rows
+
+bool TXQZMemoTextLayout::IsDelimiter(QChar C) const
+{
+    return C.unicode() < 256 && FMemo->Delimiters().Contains((unsigned char)C.unicode());
+}
+
+int TXQZMemoTextLayout::MaxRowWidth() const
+{
+    return FMemo->WordWrap() ? FMemo->TextRect().Width() : INT_MAX;
+}
+
+int TXQZMemoTextLayout::AlignWidth(const TLineEntry &ALine, const TRowPart &APart) const
+{
+    // Only a wrapped row is wider than the area with more than one
+    // character: its last character is the blank that overflows. It is left
+    // out of the width used for alignment, or a wrapped text would count as
+    // wider than its area.
+    if (APart.Width <= FWrapWidth || APart.Count < 2)
+        return APart.Width;
+    const int base = APart.Offset > 0 ? ALine.Extents[std::size_t(APart.Offset - 1)] : 0;
+    return ALine.Extents[std::size_t(APart.Offset + APart.Count - 2)] - base;
+}
+
+void TXQZMemoTextLayout::RowsChanged(const TLineEntry &ALine, int ASign)
+{
+    for (const TRowPart &row : ALine.Rows) {
+        const int width = AlignWidth(ALine, row);
+        auto it = FRowWidths.find(width);
+        if (ASign > 0) {
+            if (it == FRowWidths.end())
+                FRowWidths.emplace(width, 1);
+            else
+                ++it->second;
+        } else if (it != FRowWidths.end() && --it->second == 0) {
+            FRowWidths.erase(it);
+        }
+    }
+}
+
+void TXQZMemoTextLayout::MeasureLine(TLineEntry &ALine)
+{
+    ALine.Extents.clear();
+    if (ALine.CharCount > 0) {
+        const int index = &ALine - FLines.data();
+        TXQZRowMeasure(FMemo->font()).Measure(FMemo->Text().mid(LinePos(index) - 1, ALine.CharCount), -1,
+                                             ALine.Extents);
+    }
+    ALine.Measured = true;
+    ++FMeasuredLines;
+}
+
+int TXQZMemoTextLayout::WrapFit(const TLineEntry &ALine, int AOffset, int AFit) const
+{
+    const QString &text = FMemo->Text();
+    const int pos = LinePos(int(&ALine - FLines.data())) - 1 + AOffset;  // 0-based row start
+    const int n = ALine.CharCount - AOffset;
+    int fit = AFit;
+    if (fit == 0)
+        fit = text.at(pos).isHighSurrogate() && n > 1 ? 2 : 1;
+    if (fit < n) {
+        const QChar c = text.at(pos + fit);
+        if (c.unicode() >= 1 && c.unicode() <= 32 && IsDelimiter(c))
+            ++fit;
+    }
+    for (int i = fit - 1; i >= 0; --i) {
+        if (IsDelimiter(text.at(pos + i)))
+            return i + 1;
+    }
+    // No delimiter: broken where the width ends, but never inside a
+    // surrogate pair.
+    if (fit < n && fit > 1 && text.at(pos + fit).isLowSurrogate())
+        --fit;
+    return fit;
+}
+
+void TXQZMemoTextLayout::WrapLine(TLineEntry &ALine, int AMaxWidth)
+{
+    if (!ALine.Measured)
+        MeasureLine(ALine);
+    ALine.Rows.clear();
+    const std::vector<int> &dx = ALine.Extents;
+    int offset = 0;
+    int n = ALine.CharCount;
+    do {
+        TRowPart row;
+        row.Offset = offset;
+        const int base = offset > 0 ? dx[std::size_t(offset - 1)] : 0;
+        int fit = 0;
+        if (n > 0 && AMaxWidth >= 1) {
+            while (fit < n && dx[std::size_t(offset + fit)] - base <= AMaxWidth)
+                ++fit;
+        }
+        if (n > 0 && fit < n)
+            fit = WrapFit(ALine, offset, fit);
+        else
+            fit = n;
+        row.Count = fit;
+        row.Width = fit > 0 ? dx[std::size_t(offset + fit - 1)] - base : 0;
+        ALine.Rows.push_back(row);
+        offset += fit;
+        n -= fit;
+    } while (n > 0);
+    ALine.Wrapped = true;
+}
+
+void TXQZMemoTextLayout::UpdateLayout()
+{
+    FValid.Include(tsLayout);
+    const int maxWidth = MaxRowWidth();
+    if (FMemo->font() != FMeasuredFont) {
+        FMeasuredFont = FMemo->font();
+        for (TLineEntry &line : FLines)
+            line.Measured = false;
+        FWrapAll = true;
+    }
+    if (maxWidth != FWrapWidth)
+        FWrapAll = true;
+    FWrapWidth = maxWidth;
+    if (FWrapAll) {
+        ApplyShift();
+        FRowWidths.clear();
+        int row = 0;
+        for (TLineEntry &line : FLines) {
+            WrapLine(line, maxWidth);
+            line.FirstRow = row;
+            row += int(line.Rows.size());
+            RowsChanged(line, +1);
+        }
+        FRowCount = row;
+        FWrapAll = false;
+        FWrapFrom = FWrapTo = 0;
+        return;
+    }
+    for (int i = FWrapFrom; i < FWrapTo; ++i) {
+        TLineEntry &line = FLines[std::size_t(i)];
+        if (line.Wrapped)
+            continue;
+        WrapLine(line, maxWidth);
+        const int rows = int(line.Rows.size());
+        RowsChanged(line, +1);
+        FRowCount += rows;
+        ShiftFrom(i + 1, 0, rows);
+    }
+    FWrapFrom = FWrapTo = 0;
+}
+
+int TXQZMemoTextLayout::RowCount()
+{
+    Require(tsLayout);
+    return FRowCount;
+}
+
+int TXQZMemoTextLayout::Width()
+{
+    Require(tsLayout);
+    return FRowWidths.empty() ? 0 : FRowWidths.rbegin()->first;
+}
+
+int TXQZMemoTextLayout::Height()
+{
+    Require(tsLayout);
+    return FMemo->RowHeight() * FRowCount;
+}
+
+int TXQZMemoTextLayout::RowToLine(int ARow)
+{
+    // The last line whose first row is at or before ARow.
+    int lo = 0;
+    int hi = int(FLines.size()) - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (LineFirstRow(mid) <= ARow)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+TXQZMemoRow TXQZMemoTextLayout::GetRowInfo(int AIndex)
+{
+    Require(tsLayout);
+    const int line = RowToLine(AIndex);
+    const TLineEntry &entry = FLines[std::size_t(line)];
+    const TRowPart &part = entry.Rows[std::size_t(AIndex - LineFirstRow(line))];
+    return TXQZMemoRow{line, LinePos(line) + part.Offset, part.Count, part.Width};
+}
+
+QString TXQZMemoTextLayout::Rows(int AIndex)
+{
+    const TXQZMemoRow row = GetRowInfo(AIndex);
+    return FMemo->Text().mid(row.CharPos - 1, row.CharCount);
+}
+
+int TXQZMemoTextLayout::RowExtent(int ARow, int ACount)
+{
+    Require(tsLayout);
+    if (ACount <= 0)
+        return 0;
+    const int line = RowToLine(ARow);
+    const TLineEntry &entry = FLines[std::size_t(line)];
+    const TRowPart &part = entry.Rows[std::size_t(ARow - LineFirstRow(line))];
+    const int count = std::min(ACount, part.Count);
+    const int base = part.Offset > 0 ? entry.Extents[std::size_t(part.Offset - 1)] : 0;
+    return count > 0 ? entry.Extents[std::size_t(part.Offset + count - 1)] - base : 0;
+}
+
+int TXQZMemoTextLayout::RawRowOffset(int ARow)
+{
+    const Qt::Alignment align = FMemo->Alignment() & Qt::AlignHorizontal_Mask;
+    if (!(align & (Qt::AlignRight | Qt::AlignHCenter)))
+        return 0;
+    // The row's own overflowing blank does not count either.
+    const int line = RowToLine(ARow);
+    const TLineEntry &entry = FLines[std::size_t(line)];
+    const int free = Width() - AlignWidth(entry, entry.Rows[std::size_t(ARow - LineFirstRow(line))]);
+    return align & Qt::AlignRight ? free : free / 2;
+}
+
+int TXQZMemoTextLayout::GetRowOffset(int AIndex)
+{
+    Require(tsLayout);
+    return RawRowOffset(AIndex);
+}
+
+int TXQZMemoTextLayout::CharPosToRow(int APos)
+{
+    Require(tsLayout);
+    if (FLines.empty())
+        return 0;
+    const int line = CharPosToLine(APos);
+    const TLineEntry &entry = FLines[std::size_t(line)];
+    const int offset = APos - LinePos(line);
+    int index = 0;
+    for (int i = 1; i < int(entry.Rows.size()); ++i)
+        if (entry.Rows[std::size_t(i)].Offset <= offset)
+            index = i;
+    return LineFirstRow(line) + index;
+}
+
+int TXQZMemoTextLayout::CharPosToCol(int ARow, int APos)
+{
+    const TXQZMemoRow row = GetRowInfo(ARow);
+    if (APos < row.CharPos)
+        return 1;
+    return std::min(APos - row.CharPos + 1, row.CharCount + 1);
+}
+
+int TXQZMemoTextLayout::RawCharPosToX(int ARow, int APos, bool AUseRowOffset)
+{
+    const TXQZMemoRow row = GetRowInfo(ARow);
+    const int col = CharPosToCol(ARow, APos);
+    int x = 1;
+    if (row.CharCount > 0 && col > 1)
+        x = RowExtent(ARow, std::min(col - 1, row.CharCount)) + 1;
+    if (AUseRowOffset)
+        x += RawRowOffset(ARow);
+    return x;
+}
+
+int TXQZMemoTextLayout::RawCharPosToY(int APos, int *ARow)
+{
+    const int row = CharPosToRow(APos);
+    if (ARow)
+        *ARow = row;
+    return row * FMemo->RowHeight();
+}
+
+int TXQZMemoTextLayout::CharPosToX(int ARow, int APos)
+{
+    Require(tsCaret);
+    return RawCharPosToX(ARow, APos, true) + FMemo->TextRect().Left - FScrollOffset;
+}
+
+int TXQZMemoTextLayout::CharPosToY(int APos, int *ARow)
+{
+    Require(tsCaret);
+    return RawCharPosToY(APos, ARow) + FMemo->TextRect().Top - FMemo->RowHeight() * FTopRow;
+}
+
+int TXQZMemoTextLayout::RawGetCharNear(int X, int Y)
+{
+    const int rowHeight = std::max(FMemo->RowHeight(), 1);
+    int rowIndex = Y / rowHeight;
+    if (rowIndex < 0)
+        return 1;
+    rowIndex = std::min(rowIndex, FRowCount - 1);
+    const TXQZMemoRow row = GetRowInfo(rowIndex);
+    const int x = X + 1 - RawRowOffset(rowIndex);
+    // A point behind a wrapped row stays on that row: the position behind
+    // its last character would show at the start of the next row.
+    const int line = row.Line;
+    const bool wrapped = rowIndex + 1 < FRowCount && GetRowInfo(rowIndex + 1).Line == line;
+    const int last = wrapped ? row.CharPos + row.CharCount - 1 : row.CharPos + row.CharCount;
+    int left = 0;
+    for (int i = 1; i <= row.CharCount; ++i) {
+        const int right = RowExtent(rowIndex, i);
+        if (x < right) {
+            const int hit = right - x < x - left ? row.CharPos + i : row.CharPos + i - 1;
+            return std::min(hit, last);
+        }
+        left = right;
+    }
+    return last;
+}
+
+int TXQZMemoTextLayout::GetCharNear(int X, int Y)
+{
+    Require(tsCaret);
+    const int x = FScrollOffset + X - FMemo->TextRect().Left;
+    const int y = FMemo->RowHeight() * FTopRow + Y - FMemo->TextRect().Top;
+    return RawGetCharNear(x, y);
+}
+
+// ===========================================================================
+// Caret and scrolling
+
+void TXQZMemoTextLayout::RawCaretPos(int &X, int &Y)
+{
+    int row = 0;
+    Y = RawCharPosToY(FMemo->CurrentChar(), &row);
+    X = RawCharPosToX(row, FMemo->CurrentChar(), true) - 1;
+}
+
+bool TXQZMemoTextLayout::CorrectScroll()
+{
+    const int oldTop = FTopRow;
+    const int oldOffset = FScrollOffset;
+    if (FScrollVertTo != -1)
+        FTopRow = FScrollVertTo;
+    if (FScrollHorzTo != -1)
+        FScrollOffset = FScrollHorzTo;
+    const TRect area = FMemo->TextRect();
+    int caretX = 0;
+    int caretY = 0;
+    RawCaretPos(caretX, caretY);
+    caretX += area.Left - FScrollOffset;
+    const int caretRow = caretY / std::max(FMemo->RowHeight(), 1);
+    const int visible = FMemo->GetVisibleRowCount();
+    if (FCaretIntoView) {
+        if (caretRow < FTopRow)
+            FTopRow = caretRow;
+        else if (caretRow >= FTopRow + visible)
+            FTopRow = caretRow - visible + 1;
+    }
+    if (FTopRow > FRowCount - visible)
+        FTopRow = FRowCount - visible;
+    if (FTopRow < 0)
+        FTopRow = 0;
+    const int a = area.Width();
+    const int t = Width();
+    if (t > a) {
+        if (FCaretIntoView && caretX < area.Left)
+            FScrollOffset += caretX - area.Left - a / 4;
+        else if (FCaretIntoView && caretX >= area.Right)
+            FScrollOffset += caretX - area.Right + a / 4;
+        if (FScrollOffset < 0)
+            FScrollOffset = 0;
+        else if (t - FScrollOffset < a)
+            FScrollOffset = t - a;
+    } else {
+        const Qt::Alignment align = FMemo->Alignment() & Qt::AlignHorizontal_Mask;
+        if (align & Qt::AlignRight)
+            FScrollOffset = t - a;
+        else if (align & Qt::AlignHCenter)
+            FScrollOffset = (t - a) / 2;
+        else
+            FScrollOffset = 0;
+    }
+    FCaretIntoView = false;
+    FScrollVertTo = -1;
+    FScrollHorzTo = -1;
+    return FTopRow != oldTop || FScrollOffset != oldOffset;
+}
+
+void TXQZMemoTextLayout::ReportCaretSpellError()
+{
+    bool redraw = false;
+    if (TXQZSpellLink *link = FMemo->SpellLink())
+        link->InvalidateCaret(FHideCaretError, redraw);
+    FHideCaretError = false;
+    if (redraw && FRedraw)
+        *FRedraw = true;
+}
+
+void TXQZMemoTextLayout::UpdateCaret()
+{
+    FValid.Include(tsCaret);
+    if (CorrectScroll() && FScrolled)
+        *FScrolled = true;
+    ReportCaretSpellError();
+}
+
+void TXQZMemoTextLayout::GetCaretPos(int &X, int &Y)
+{
+    Require(tsCaret);
+    RawCaretPos(X, Y);
+    X += FMemo->TextRect().Left - FScrollOffset;
+    Y += FMemo->TextRect().Top - FMemo->RowHeight() * FTopRow;
+}
+
+void TXQZMemoTextLayout::GetCaretPos(int &X, int &Y, bool &ARedraw, bool &AScrolled)
+{
+    TFlagScope redraw(FRedraw, &ARedraw);
+    TFlagScope scrolled(FScrolled, &AScrolled);
+    GetCaretPos(X, Y);
+}
+
+int TXQZMemoTextLayout::ScrollOffset()
+{
+    Require(tsCaret);
+    return FScrollOffset;
+}
+
+int TXQZMemoTextLayout::TopRow()
+{
+    Require(tsCaret);
+    return FTopRow;
+}
+
+// ===========================================================================
+// Spelling
+
+void TXQZMemoTextLayout::GetSpellText(int ALine, const QChar *&AText, int &ALength, int &APosOffset)
+{
+    Require(tsLines);
+    APosOffset = LinePos(ALine);
+    ALength = FLines[std::size_t(ALine)].CharCount;
+    AText = FMemo->Text().constData() + (APosOffset - 1);
+}
+
+void TXQZMemoTextLayout::GetSpellArea(int ARow, int AStart, int ACount, int &X1, int &X2)
+{
+    Require(tsLayout);
+    X1 = RawCharPosToX(ARow, AStart, false);
+    X2 = RawCharPosToX(ARow, AStart + ACount, false) - 1;
+}

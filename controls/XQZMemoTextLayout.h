@@ -1,0 +1,216 @@
+#pragma once
+// The display model of the memo: lines split at hard breaks, rows wrapped to
+// the text area, the pixel extent of every character, the top row and the
+// horizontal scroll offset.
+//
+// The layout reads the memo's text in place (it keeps no copy: a copy would
+// make the memo's next edit copy the whole text) and answers every question
+// that needs geometry. Three stages are computed lazily, each when a query
+// needs it: lines, rows, caret and scrolling.
+//
+// Edits are applied incrementally. The memo reports every edit (start,
+// removed, inserted); the edits of one update are merged into one changed
+// range, and only the lines inside that range are split, measured and
+// wrapped again. The lines behind it keep their extents and rows; their
+// positions and row numbers move by a pending offset that is applied
+// lazily, so that typing costs what the changed line costs, not what the
+// whole text costs. Extents are kept per line, relative to the line's start:
+// wrapping again at a new width needs no measuring.
+
+#include "controls/XQZBaseEdit.h"
+#include "framework/XQZExport.h"
+
+#include <QFont>
+#include <QString>
+
+#include <map>
+#include <vector>
+
+class TXQZCustomMemo;
+
+struct TXQZMemoLine
+{
+    int CharPos = 1;    // position of the line's first character
+    int CharCount = 0;  // characters of the line, its break not included
+};
+
+struct TXQZMemoRow
+{
+    int Line = 0;       // index of the line the row belongs to
+    int CharPos = 1;    // position of the row's first character
+    int CharCount = 0;  // characters in the row
+    int Width = 0;      // pixel width of the row's characters
+};
+
+enum TXQZMemoTextStage
+{
+    tsLines,
+    tsLayout,
+    tsCaret
+};
+using TXQZMemoTextStatus = TXQZSet<TXQZMemoTextStage>;
+
+class XQZ_EXPORT TXQZMemoTextLayout
+{
+public:
+    explicit TXQZMemoTextLayout(TXQZCustomMemo *AOwner);
+    ~TXQZMemoTextLayout();
+    TXQZMemoTextLayout(const TXQZMemoTextLayout &) = delete;
+    TXQZMemoTextLayout &operator=(const TXQZMemoTextLayout &) = delete;
+
+    // --- Invalidation --------------------------------------------------------
+
+    // A text change. Without an edit (AEditStart 0) the whole text is split
+    // and laid out again; otherwise ARemoved characters at AEditStart were
+    // replaced by AInserted characters, and only the lines they touch are.
+    void Invalidate(TXQZEditChanges AChanges, bool ACheckSpell, int AEditStart = 0,
+                    int ARemoved = 0, int AInserted = 0);
+    // Any other change; euTextChanged here is a programming error.
+    void Invalidate(TXQZEditChanges AChanges);
+
+    // --- Scroll requests (carried out by the next caret update) -------------
+
+    // -1 leaves a direction as it is.
+    void ScheduleScrollTo(int ATopRow, int AScrollOffset);
+    void ScheduleCaretIntoView();
+
+    // --- Lines -----------------------------------------------------------------
+
+    int LineCount();
+    QString Lines(int AIndex);
+    void GetLineInfo(int AIndex, bool AIncludeCRLF, int &AStart, int &ACount);
+    // The line that holds APos (a position at a break belongs to the line
+    // the break ends).
+    int CharPosToLine(int APos);
+
+    // --- Rows ------------------------------------------------------------------
+
+    int RowCount();
+    int Width();
+    int Height();
+    TXQZMemoRow GetRowInfo(int AIndex);
+    QString Rows(int AIndex);
+    int GetRowOffset(int AIndex);
+    int CharPosToRow(int APos);
+    int CharPosToCol(int ARow, int APos);
+    // Pixel distance from the row's origin to the right edge of the row's
+    // first ACount characters (0 for none).
+    int RowExtent(int ARow, int ACount);
+
+    // --- Client coordinates ----------------------------------------------------
+
+    int CharPosToX(int ARow, int APos);
+    int CharPosToY(int APos, int *ARow = nullptr);
+    int GetCharNear(int X, int Y);
+    void GetCaretPos(int &X, int &Y);
+    void GetCaretPos(int &X, int &Y, bool &ARedraw, bool &AScrolled);
+    int ScrollOffset();
+    int TopRow();
+
+    bool CheckSpell() const { return FCheckSpell; }
+
+    // --- Spelling --------------------------------------------------------------
+
+    void GetSpellText(int ALine, const QChar *&AText, int &ALength, int &APosOffset);
+    void GetSpellArea(int ARow, int AStart, int ACount, int &X1, int &X2);
+
+    // How many lines were measured since the layout was created; lets tests
+    // and benchmarks see that unchanged lines are left alone.
+    long long MeasuredLines() const { return FMeasuredLines; }
+
+private:
+    // A row inside its line: offset from the line's start, characters, width.
+    struct TRowPart
+    {
+        int Offset = 0;
+        int Count = 0;
+        int Width = 0;
+    };
+    // One line with its extents and rows. CharPos and FirstRow of the lines
+    // from FShiftFrom on are stored without the pending shift.
+    struct TLineEntry
+    {
+        int CharPos = 1;
+        int CharCount = 0;
+        int FirstRow = 0;
+        bool Measured = false;
+        bool Wrapped = false;
+        std::vector<int> Extents;  // Extents[i]: right edge of character i, from the line's start
+        std::vector<TRowPart> Rows;
+    };
+
+    void UpdateLines();
+    void UpdateLayout();
+    void UpdateCaret();
+    bool CorrectScroll();
+    void ReportCaretSpellError();
+    void Require(TXQZMemoTextStage AStage);
+
+    // Lines of FText from APos on, up to and including the line that ends at
+    // or behind AUntil (or to the end of the text).
+    void SplitLines(int APos, int AUntil, std::vector<TLineEntry> &ALines, bool &AEndsText) const;
+    // Replaces the lines touched by the pending edit; false when the edit
+    // cannot be placed and the whole text must be split.
+    bool SpliceLines();
+    void RebuildLines();
+
+    void MeasureLine(TLineEntry &ALine);
+    void WrapLine(TLineEntry &ALine, int AMaxWidth);
+    int WrapFit(const TLineEntry &ALine, int AOffset, int AFit) const;
+    void RowsChanged(const TLineEntry &ALine, int ASign);
+    int AlignWidth(const TLineEntry &ALine, const TRowPart &APart) const;
+    bool IsDelimiter(QChar C) const;
+    int MaxRowWidth() const;
+
+    // Pending shift of positions and row numbers of the lines from
+    // FShiftFrom on.
+    int LinePos(int AIndex) const;
+    int LineFirstRow(int AIndex) const;
+    void ApplyShift();
+    void ShiftFrom(int AIndex, int APosDelta, int ARowDelta);
+
+    int RowToLine(int ARow);
+    int RawRowOffset(int ARow);
+    int RawCharPosToX(int ARow, int APos, bool AUseRowOffset);
+    int RawCharPosToY(int APos, int *ARow);
+    int RawGetCharNear(int X, int Y);
+    void RawCaretPos(int &X, int &Y);
+
+    TXQZCustomMemo *FMemo;
+    TXQZMemoTextStatus FValid;
+    int FScrollHorzTo = -1;
+    int FScrollVertTo = -1;
+    bool FCaretIntoView = false;
+    bool *FRedraw = nullptr;
+    bool *FScrolled = nullptr;
+    bool FCheckSpell = false;
+    bool FHideCaretError = false;
+
+    std::vector<TLineEntry> FLines;
+    int FRowCount = 0;
+    int FScrollOffset = 0;
+    int FTopRow = 0;
+
+    // The text changed in one range since the lines were last split:
+    // [FEditStart, FEditOldEnd) of the old text is [FEditStart, FEditNewEnd)
+    // of the new one. FEditStart 0: the whole text must be split.
+    bool FEditPending = false;
+    int FEditStart = 0;
+    int FEditOldEnd = 0;
+    int FEditNewEnd = 0;
+    // Lines whose rows must be computed: [FWrapFrom, FWrapTo); all lines
+    // when FWrapAll.
+    bool FWrapAll = true;
+    int FWrapFrom = 0;
+    int FWrapTo = 0;
+
+    int FShiftFrom = 0;
+    int FShiftPos = 0;
+    int FShiftRow = 0;
+
+    // Row widths and how many rows have each: the widest row is the text width.
+    std::map<int, int> FRowWidths;
+    QFont FMeasuredFont;
+    int FWrapWidth = -1;
+    long long FMeasuredLines = 0;
+};
