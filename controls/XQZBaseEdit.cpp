@@ -3,9 +3,12 @@
 #include "controls/XQZBaseEditBevel_p.h"
 #include "framework/XQZExceptions.h"
 #include "framework/XQZRowMeasure.h"
+#include "framework/XQZUserDialogs.h"
 #include "framework/XQZValidationEntity.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPaintEvent>
@@ -70,22 +73,6 @@ TXQZEditChanges NormalizeEditChanges(TXQZEditChanges AChanges)
 }
 
 // ===========================================================================
-// Batching helper
-
-template <typename TWork>
-void TXQZBaseEdit::WithinUpdate(TWork &&AWork)
-{
-    BeginUpdate();
-    try {
-        AWork();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
-}
-
-// ===========================================================================
 // Construction
 
 TXQZBaseEdit::TXQZBaseEdit(QWidget *AParent)
@@ -120,6 +107,7 @@ void TXQZBaseEdit::InitializeEdit()
 void TXQZBaseEdit::FinalizeEdit()
 {
     FDestroying = true;
+    FTimerID.reset();
     FSpellLink.reset();
 }
 
@@ -226,17 +214,21 @@ void TXQZBaseEdit::SetCurrentChar(int AValue)
 
 void TXQZBaseEdit::SetSelStart(int AValue)
 {
-    if (AValue == FSelStart)
+    const int length = int(FText.size());
+    AValue = std::clamp(AValue, 1, length + 1);
+    const int selLength = std::min(FSelLength, length + 1 - AValue);
+    if (AValue == FSelStart && selLength == FSelLength)
         return;
     WithinUpdate([&] {
         FSelStart = AValue;
+        FSelLength = selLength;
         InvalidateLayout(euTextAppearance, FSelStart);
     });
 }
 
 void TXQZBaseEdit::SetSelLength(int AValue)
 {
-    AValue = std::max(AValue, 0);
+    AValue = std::clamp(AValue, 0, std::max(0, int(FText.size()) + 1 - FSelStart));
     if (AValue == FSelLength)
         return;
     WithinUpdate([&] {
@@ -840,6 +832,22 @@ void TXQZBaseEdit::DrawBack(QPainter *C)
 
 bool TXQZBaseEdit::event(QEvent *AEvent)
 {
+    if (AEvent->type() == QEvent::ShortcutOverride) {
+        // The keys the control handles win over application shortcuts.
+        try {
+            auto *key = static_cast<QKeyEvent *>(AEvent);
+            const Qt::KeyboardModifiers mods = key->modifiers();
+            const bool typed = !key->text().isEmpty() && key->text().at(0).unicode() >= 32
+                               && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+            if (typed || IsCommandKey(key->key(), mods)) {
+                AEvent->accept();
+                return true;
+            }
+        } catch (...) {
+            TXQZUserDialogs::HandleException(this);
+        }
+        return QWidget::event(AEvent);
+    }
     if (int(AEvent->type()) == CM_XQZGETSPELLLINK) {
         if (auto *query = dynamic_cast<TXQZGetSpellLinkEvent *>(AEvent)) {
             query->SetLink(FSpellLink.get());

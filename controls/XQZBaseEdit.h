@@ -25,6 +25,7 @@
 #include "framework/XQZCaret.h"
 #include "framework/XQZDynLIFOBuffer.h"
 #include "framework/XQZEditMode.h"
+#include "framework/XQZExport.h"
 #include "framework/XQZRect.h"
 #include "framework/XQZSet.h"
 #include "framework/XQZSet256.h"
@@ -35,12 +36,18 @@
 #include <QColor>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
+
+#include <QCursor>
+#include <QMenu>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class QTimer;
 class TXQZBevel;
 
 // ---------------------------------------------------------------------------
@@ -61,7 +68,7 @@ enum TXQZEditChange
 using TXQZEditChanges = TXQZSet<TXQZEditChange>;
 
 // The flags each flag implies directly, indexed by ordinal.
-extern const std::array<TXQZEditChanges, 9> NORMALIZE_CHANGES;
+extern XQZ_EXPORT const std::array<TXQZEditChanges, 9> NORMALIZE_CHANGES;
 
 // AChanges with every implied flag added, repeatedly, until nothing is added.
 XQZ_EXPORT TXQZEditChanges NormalizeEditChanges(TXQZEditChanges AChanges);
@@ -106,7 +113,24 @@ enum TEditCharCase
     ecLowerCase
 };
 
+// Where a search begins, and which way it goes.
+enum TXQZSearchStart
+{
+    stTop,
+    stBottom,
+    stCursor
+};
+enum TXQZSearchDirection
+{
+    sdUp,
+    sdDown
+};
+
 using TXQZTextChangeEvent = std::function<void(QObject *Sender, int At)>;
+// A key before the control handles it; setting Key to 0 consumes it.
+using TXQZKeyEvent = std::function<void(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift)>;
+// Typed text before it is inserted; the handler may change it or empty it.
+using TXQZKeyPressEvent = std::function<void(QObject *Sender, QString &Text)>;
 using TXQZValidationErrorEvent = std::function<void(QObject *Sender, int ErrorLevel)>;
 
 // ---------------------------------------------------------------------------
@@ -134,9 +158,11 @@ public:
     // anchors the selection to it.
     void SetCurrentChar(int AValue);
     int SelStart() const { return FSelStart; }
+    // Limited to 1 … length + 1; a selection reaching past the end shrinks.
     void SetSelStart(int AValue);
     int SelLength() const { return FSelLength; }
-    // A length of 0 also puts SelStart on the caret.
+    // Limited to 0 … what is left after SelStart. A length of 0 also puts
+    // SelStart on the caret.
     void SetSelLength(int AValue);
     QString GetSelText() const;
     // The editing primitive: replaces the selection by AValue (one undo step).
@@ -254,6 +280,112 @@ public:
     // Copies AValue's settings into the link's settings object.
     void SetSpelling(const TXQZSpellObject *AValue);
 
+    // --- Clipboard ---------------------------------------------------------
+    //
+    // Copying needs eoAllowCopy, cutting eoAllowCut, pasting eoAllowPaste, and
+    // all three AllowCopyPaste (a password edit refuses them). Line breaks go
+    // to the clipboard as LF and come back as CR LF.
+
+    // Copies the selection; with nothing selected the clipboard is left alone.
+    void CopyToClipboard();
+    // Copies the selection, then deletes it (a read-only control keeps it).
+    virtual void CutToClipboard();
+    // Replaces the selection by the clipboard's text, also in overwrite mode;
+    // an empty clipboard changes nothing.
+    virtual void PasteFromClipboard();
+
+    // --- Navigation and words ---------------------------------------------
+
+    // To the start of the line (after the previous LF).
+    void GotoParaStart();
+    // To the end of the line (before its CR) or of the text.
+    void GotoParaEnd();
+    // Onto the delimiter that ends the next word, or to the end.
+    void GotoNextWord();
+    // Onto the delimiter before the word, or to 1.
+    void GotoPrevWord();
+    // Selects the word at the caret (the word before it when the caret
+    // stands right after one). The caret does not move.
+    virtual void SelectCurrentWord();
+    // Selects from the caret to the end of its word, or from the start of
+    // its word to the caret.
+    void SelectRightWord();
+    void SelectLeftWord();
+    // The text SelectCurrentWord would select; the selection is kept.
+    QString GetCurrentWord() const;
+    // The number of runs of characters that are not delimiters.
+    int CountWords() const;
+
+    // --- Search and replace -------------------------------------------------
+
+    // Finds S from AFrom in ADirection and selects it; the caret ends after
+    // the hit going down and before it going up, so that searching again
+    // from the caret finds the next one. At the end of the text the user is
+    // asked whether to go on from the other end (AskForLoop); after one full
+    // pass the search gives up.
+    bool Search(const QString &S, TXQZSearchStart AFrom, bool ACaseSensitive, bool AWholeWords,
+                TXQZSearchDirection ADirection);
+    // Replaces hits of S by R, each replacement one undo step. Without
+    // AAsk every hit is replaced; with AAsk the user answers Yes, No or
+    // Cancel for each hit (and All, without AAll, which replaces the rest
+    // without asking). Without AAll it stops after the first hit. The search
+    // never runs past the place where it began, also after wrapping and over
+    // its own replacements. True when anything was replaced.
+    bool SearchAndReplace(const QString &S, const QString &R, TXQZSearchStart AFrom, bool ACaseSensitive,
+                          bool AWholeWords, TXQZSearchDirection ADirection, bool AAsk, bool AAll);
+
+    // --- Context menu -------------------------------------------------------
+
+    // The control's own menu; when set it is shown instead of the default
+    // one. Not owned.
+    QMenu *PopupMenu() const { return FPopupMenu.data(); }
+    void SetPopupMenu(QMenu *AValue) { FPopupMenu = AValue; }
+    // The menu to show: the control's own menu when set; otherwise, while a
+    // context-menu request is handled and without eoSuppressDefaultMenu, the
+    // default menu (edit entries, spelling entries on top). nullptr when
+    // there is none.
+    QMenu *GetPopupMenu();
+    // The default menu as last built (nullptr before the first request).
+    QMenu *DefaultPopupMenu() const { return FDefPopupMenu; }
+
+    // --- Standard edit requests (0-based positions) ------------------------
+
+    // The selection as start and end (end exclusive).
+    void GetSel(int &AStart, int &AEnd) const;
+    // Selects AStart … AEnd (either order; -1 as the end means the end of
+    // the text; both limited to the text). AStart 0 with AEnd -1 selects
+    // all; AStart INT_MAX removes the selection.
+    void SetSel(int AStart, int AEnd);
+    // Replaces the selection; with ACanUndo false the undo stacks are emptied.
+    void ReplaceSel(const QString &AText, bool ACanUndo = true);
+    // Empties the undo stack (the redo stack stays).
+    void EmptyUndoBuffer();
+    // The line interface of a control with one line; the memo answers by rows.
+    virtual int GetLineCount();
+    virtual QString GetLine(int ALine);
+    virtual int LineFromChar(int AIndex);
+    virtual int LineIndex(int ALine);
+    virtual int LineLength(int AIndex);
+    virtual int GetFirstVisibleLine();
+    // The client point of character AIndex; none outside 0 … length.
+    virtual std::optional<QPoint> PosFromChar(int AIndex);
+    TRect GetRect() const { return FTextRect; }
+
+    // --- Mouse --------------------------------------------------------------
+
+    bool FocusOnMouseAbove() const { return FGetFocusOnMouseAbove; }
+    void SetFocusOnMouseAbove(bool AValue) { FGetFocusOnMouseAbove = AValue; }
+    bool UserDrag() const { return FUserDrag; }
+    void SetUserDrag(bool AValue) { FUserDrag = AValue; }
+    bool DraggingAllowed() const { return FDraggingAllowed; }
+    void SetDraggingAllowed(bool AValue) { FDraggingAllowed = AValue; }
+    bool Dragging() const { return FDragging; }
+    // The auto-repeat timer while the left button is held (nullptr when
+    // idle), for tests, which fire it instead of waiting.
+    QTimer *AutoRepeatTimer() const { return FTimerID.get(); }
+    // The composition an input method is showing (never part of the text).
+    const QString &PreeditText() const { return FPreeditText; }
+
     // --- Validation --------------------------------------------------------
 
     TXQZValidationEntity *Validator() const { return FValidator.data(); }
@@ -272,6 +404,10 @@ public:
     void SetOnModified(TNotifyEvent AValue) { FOnModified = std::move(AValue); }
     void SetOnCursorPosChanged(TNotifyEvent AValue) { FOnCursorPosChanged = std::move(AValue); }
     void SetOnValidationError(TXQZValidationErrorEvent AValue) { FOnValidationError = std::move(AValue); }
+    void SetOnKeyDown(TXQZKeyEvent AValue) { FOnKeyDown = std::move(AValue); }
+    void SetOnKeyPress(TXQZKeyPressEvent AValue) { FOnKeyPress = std::move(AValue); }
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery AQuery) const override;
 
     // Line breaks of AText as CR LF: a lone CR or LF becomes the pair.
     static QString NormalizeLineBreaks(const QString &AText);
@@ -324,6 +460,37 @@ protected:
     // Text from the clipboard: always inserted, also in overwrite mode.
     void InsertPastedText(const QString &AText);
 
+    // --- Keyboard dispatch ---------------------------------------------------
+    //
+    // A key press runs OnKeyDown, refreshes the process-wide modifiers, then
+    // GetCommandKey inside one update; a key it does not handle and that
+    // carries text (without Ctrl or Alt) is typed. Descendants add their own
+    // keys (Up, Down, Page Up, Page Down, Tab, Enter …) by overriding
+    // GetCommandKey: handle the key, or change it (the single-line edit turns
+    // Up into Left), then call the base, whose table runs for the same key.
+
+    // The command table. AKey may be changed or set to 0 (consumed); the
+    // modifiers are read from the process-wide edit mode. True when the key
+    // was a command of the control (the event is accepted then).
+    //
+    // The base table: Backspace, Delete (Shift: cut), Left and Right (Ctrl:
+    // by words; over a CR LF or surrogate pair whole), Home and End (Ctrl:
+    // text start and end), Insert (Shift: paste, Ctrl: copy, alone: toggles
+    // insert and overwrite for every edit of the process), Ctrl+A, C, V, X
+    // (consumed), the undo and redo keys. Escape removes a selection; without
+    // one it is left to the window around. Enter moves the focus on when
+    // TabEnter is set and Ctrl is not held; otherwise it is the descendant's
+    // (the memo inserts a line break). Up, Down, Page Up, Page Down and Tab
+    // are the descendants'.
+    virtual bool GetCommandKey(int &AKey, Qt::KeyboardModifiers AShift);
+    // True for the keys GetCommandKey takes, so that they win over
+    // application shortcuts (ShortcutOverride). Descendants add theirs.
+    virtual bool IsCommandKey(int AKey, Qt::KeyboardModifiers AShift);
+    // Shows the menu GetPopupMenu answers at the client point AAt (kept
+    // inside the control). A right click, the Menu key and Shift+F10 (at the
+    // caret) come here.
+    void ShowContextMenu(QPoint AAt);
+
     // Computes the inner, paint and text rectangles.
     void SetupRects();
     // Repaints the text area.
@@ -338,6 +505,15 @@ protected:
     void resizeEvent(QResizeEvent *AEvent) override;
     void changeEvent(QEvent *AEvent) override;
     void showEvent(QShowEvent *AEvent) override;
+    void keyPressEvent(QKeyEvent *AEvent) override;
+    void keyReleaseEvent(QKeyEvent *AEvent) override;
+    void inputMethodEvent(QInputMethodEvent *AEvent) override;
+    void mousePressEvent(QMouseEvent *AEvent) override;
+    void mouseMoveEvent(QMouseEvent *AEvent) override;
+    void mouseReleaseEvent(QMouseEvent *AEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
+    void contextMenuEvent(QContextMenuEvent *AEvent) override;
+    void enterEvent(QEnterEvent *AEvent) override;
 
     // --- State shared with the commands and the descendants ---------------
 
@@ -367,9 +543,43 @@ private:
     // Runs AWork between BeginUpdate and EndUpdate; EndUpdate also runs when
     // AWork raises.
     template <typename TWork>
-    void WithinUpdate(TWork &&AWork);
+    void WithinUpdate(TWork &&AWork)
+    {
+        BeginUpdate();
+        try {
+            AWork();
+        } catch (...) {
+            EndUpdate();
+            throw;
+        }
+        EndUpdate();
+    }
 
     void ApplySelText(QString AValue);
+
+    // Commands (XQZBaseEditCommands.cpp).
+    void StepLeft(bool AWord);
+    void StepRight(bool AWord);
+    void BackspaceKey();
+    void DeleteKey();
+    void ToggleInsertMode();
+    bool UndoRedoKey(int AKey, Qt::KeyboardModifiers AShift);
+    bool TypeKeyText(QKeyEvent *AEvent);
+    void CurrentWordRange(int &AStart, int &ALength) const;
+    bool IsDelimiterAt(int APos) const;
+    bool CanCopy() const;
+    bool CanCut() const;
+    bool CanPaste() const;
+    void SelectionToClipboard() const;
+    void LeftButtonDown(QMouseEvent *AEvent);
+    void CountClick(QMouseEvent *AEvent);
+    void AutoRepeatTick();
+    void PlaceCaretAtMouse();
+    void EndDrag();
+    void DropSelection();
+    QMenu *BuildDefaultMenu();
+    int SearchStartPos(TXQZSearchStart AFrom, TXQZSearchDirection ADirection) const;
+    void SelectSearchHit(int AStart, int ALength, TXQZSearchDirection ADirection);
     // Replaces ACount characters at AStart by AValue, records the step and
     // moves the caret after the new text (to AStart for a deletion).
     void CommitEdit(int AStart, int ACount, const QString &AValue, bool ADeletion);
@@ -434,5 +644,23 @@ private:
     int FCurrentChar = 1;
     int FSelStart = 1;
     TAppliedEdit FLastEdit;
+    // Mouse, menu and key state of the commands.
+    bool FUserDrag = true;
+    bool FDraggingAllowed = true;
+    bool FLeftButtonPressed = false;
+    bool FGetFocusOnMouseAbove = false;
+    bool FInWMCtxMenu = false;
+    QPoint FMousePos;
+    QCursor FCursor;
+    std::unique_ptr<QTimer> FTimerID;
+    QPointer<QMenu> FPopupMenu;
+    QMenu *FDefPopupMenu = nullptr;  // a child of the control
+    quint64 FLastClickTime = 0;
+    int FFirstClickX = 0;
+    int FFirstClickY = 0;
+    int FClickCount = 0;
+    QString FPreeditText;
+    TXQZKeyEvent FOnKeyDown;
+    TXQZKeyPressEvent FOnKeyPress;
     std::unique_ptr<TXQZSpellLink> FSpellLink;
 };

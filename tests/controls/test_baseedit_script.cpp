@@ -1,20 +1,32 @@
 // A randomised script of edits on the base edit: typing (letters, line
 // breaks, surrogate pairs), Backspace, Delete, Enter, overwrite toggles,
 // pastes with lone CR and LF, caret moves and selections that may cut a pair
-// in half, replacements and cuts. After every step the text model holds its
-// invariants; at the end, undoing every step restores each earlier text and
-// finally the original exactly, and redoing every step gives the final text.
+// in half, replacements and cuts, and the commands as the user reaches them:
+// keys (steps, word moves, Home and End with and without Shift, Backspace,
+// Delete, the clipboard keys, typed text), input-method commits, word
+// selection, search and replace, and dragging a selection to move it. After
+// every step the text model holds its invariants; at the end, undoing every
+// step restores each earlier text and finally the original exactly, and
+// redoing every step gives the final text. A command may record several
+// steps (a drag two, a replace-all one per hit): the texts are compared at
+// the boundaries of the commands.
 //
 // The seed and the number of steps are fixed for CI; XQZ_FUZZ_SEED and
 // XQZ_FUZZ_STEPS choose others for longer runs.
 
 #include "RowEdit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHash>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -85,7 +97,7 @@ public:
     std::string Step(TRowEdit &AEdit)
     {
         const bool tooLong = AEdit.GetLength() > MAX_TEXT;
-        const int pick = Below(tooLong ? 40 : 100);
+        const int pick = Below(tooLong ? 40 : 110);
         if (tooLong && pick < 20) {
             AEdit.Select(1 + Below(AEdit.GetLength()), 1 + Below(60));
             AEdit.ClearSelection();
@@ -153,9 +165,103 @@ public:
             AEdit.Cut(start, count);
             return "cut " + std::to_string(start) + "," + std::to_string(count);
         }
-        AEdit.ClearSelection();
-        return "clear selection";
+        if (pick < 98) {
+            AEdit.ClearSelection();
+            return "clear selection";
+        }
+        return Command(AEdit);
     }
+
+private:
+    // The commands as the user reaches them.
+    std::string Command(TRowEdit &AEdit)
+    {
+        const int pick = Below(100);
+        if (pick < 30) {
+            static const Qt::Key moves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End};
+            const Qt::Key key = moves[Below(4)];
+            const Qt::KeyboardModifiers mods = (Below(2) ? Qt::ShiftModifier : Qt::NoModifier)
+                                             | (Below(2) ? Qt::ControlModifier : Qt::NoModifier);
+            SendKey(AEdit, key, mods);
+            return "move key " + std::to_string(key) + " mods " + std::to_string(int(mods));
+        }
+        if (pick < 45) {
+            static const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+                {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Delete, Qt::NoModifier},
+                {Qt::Key_X, Qt::ControlModifier},    {Qt::Key_C, Qt::ControlModifier},
+                {Qt::Key_V, Qt::ControlModifier},    {Qt::Key_Insert, Qt::ShiftModifier},
+                {Qt::Key_Delete, Qt::ShiftModifier}, {Qt::Key_Insert, Qt::ControlModifier}};
+            const auto &k = keys[Below(8)];
+            SendKey(AEdit, k.first, k.second);
+            return "edit key " + std::to_string(k.first) + " mods " + std::to_string(int(k.second));
+        }
+        if (pick < 55) {
+            const QString s = Piece(1);
+            SendKey(AEdit, Qt::Key_unknown, Qt::NoModifier, s);
+            return "typed key " + Describe(s);
+        }
+        if (pick < 60) {
+            QInputMethodEvent commit;
+            const QString s = Piece(1 + Below(3));
+            commit.setCommitString(s);
+            QCoreApplication::sendEvent(&AEdit, &commit);
+            return "input method " + Describe(s);
+        }
+        if (pick < 70) {
+            switch (Below(4)) {
+            case 0: AEdit.SelectCurrentWord(); return "select current word";
+            case 1: AEdit.SelectLeftWord(); return "select left word";
+            case 2: AEdit.SelectRightWord(); return "select right word";
+            default: AEdit.GotoNextWord(); return "next word";
+            }
+        }
+        if (pick < 85) {
+            const int length = AEdit.GetLength();
+            const QString s = AEdit.Copy(1 + Below(length + 1), 1 + Below(2));
+            const QString r = Piece(Below(3));
+            const TXQZSearchStart from = TXQZSearchStart(Below(3));
+            const TXQZSearchDirection direction = Below(2) ? sdDown : sdUp;
+            AEdit.SetAskForLoop(false);
+            AEdit.SearchAndReplace(s, r, from, Below(2) == 0, Below(4) == 0, direction, false, Below(3) != 0);
+            return "replace " + Describe(s) + " by " + Describe(r) + " from " + std::to_string(from) + " going "
+                 + (direction == sdDown ? "down" : "up");
+        }
+        // Drag a selection somewhere else.
+        const int length = AEdit.GetLength();
+        if (length < 3)
+            return "no drag";
+        const int start = 1 + Below(length - 1);
+        const int count = 2 + Below(std::min(6, length + 1 - start - 1));
+        const int drop = 1 + Below(length + 1);
+        AEdit.Select(start, count);
+        SendMouse(AEdit, QEvent::MouseButtonPress, start + 1);
+        SendMouse(AEdit, QEvent::MouseMove, drop);
+        SendMouse(AEdit, QEvent::MouseButtonRelease, drop);
+        return "drag " + std::to_string(start) + "," + std::to_string(count) + " to " + std::to_string(drop);
+    }
+
+    static void SendKey(TRowEdit &AEdit, Qt::Key AKey, Qt::KeyboardModifiers AMods, const QString &AText = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, AKey, AMods, AText);
+        QCoreApplication::sendEvent(&AEdit, &press);
+        QKeyEvent release(QEvent::KeyRelease, AKey, AMods, AText);
+        QCoreApplication::sendEvent(&AEdit, &release);
+        XQZApplication().SetModifiers(Qt::NoModifier);  // the modifiers are let go
+    }
+
+    void SendMouse(TRowEdit &AEdit, QEvent::Type AType, int APos)
+    {
+        const QPoint at = AEdit.CharPoint(APos) + QPoint(0, 3);
+        FTime += 1000;  // never a click series
+        QMouseEvent event(AType, at, AEdit.mapToGlobal(at), AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          AType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        event.setTimestamp(FTime);
+        QCoreApplication::sendEvent(&AEdit, &event);
+    }
+
+    quint64 FTime = 0;
+
+public:
 
 private:
     int Below(int ALimit) { return ALimit <= 1 ? 0 : int(FRandom() % unsigned(ALimit)); }
@@ -219,44 +325,52 @@ TEST(BaseEditScript, InvariantsHoldAndUndoRedoRestoreEveryText)
     const QString original = edit.Text();
     ASSERT_EQ(CheckInvariants(edit), "");
 
-    // Text before each recorded step: its hash and length (the whole texts
-    // would take too much memory on long runs).
-    struct Snapshot { size_t Hash; int Length; };
+    // The text before each command that recorded steps: the undo depth then,
+    // its hash and its length (the whole texts would take too much memory
+    // on long runs).
+    struct Snapshot { int Depth; size_t Hash; int Length; };
     std::vector<Snapshot> before;
     EditScript script(seed);
+    QGuiApplication::clipboard()->setText(QStringLiteral("clip\nboard"));
     for (long i = 0; i < steps; ++i) {
         const QString previous = edit.Text();
         const int depth = edit.UndoDepth();
         const std::string step = script.Step(edit);
-        const std::string broken = CheckInvariants(edit, step.rfind("select", 0) != 0);
+        // A selection set by hand may cut a pair in half and leave the caret.
+        const bool setByHand = step.rfind("select ", 0) == 0 && std::isdigit(static_cast<unsigned char>(step[7]));
+        const std::string broken = CheckInvariants(edit, !setByHand);
         ASSERT_EQ(broken, "") << "after step " << i << " (" << step << ")";
-        ASSERT_LE(edit.UndoDepth(), depth + 1) << "after step " << i << " (" << step << ")";
-        if (edit.UndoDepth() == depth + 1)
-            before.push_back({qHash(previous), int(previous.size())});
+        const bool multiStep = step.rfind("replace ", 0) == 0 || step.rfind("drag", 0) == 0;
+        if (!multiStep)
+            ASSERT_LE(edit.UndoDepth(), depth + 1) << "after step " << i << " (" << step << ")";
+        if (step.rfind("drag", 0) == 0)
+            ASSERT_TRUE(edit.UndoDepth() == depth || edit.UndoDepth() == depth + 2) << "after step " << i << " (" << step << ")";
+        if (edit.UndoDepth() > depth)
+            before.push_back({depth, qHash(previous), int(previous.size())});
         else
             ASSERT_EQ(edit.Text(), previous) << "a change without an undo step at step " << i << " (" << step << ")";
     }
     XQZApplication().SetEditMode(savedMode);
     const QString final = edit.Text();
-    ASSERT_EQ(edit.UndoDepth(), int(before.size()));
 
     for (int k = int(before.size()) - 1; k >= 0; --k) {
-        edit.Undo();
-        ASSERT_EQ(int(edit.Text().size()), before[std::size_t(k)].Length) << "undo back to step " << k;
-        ASSERT_EQ(qHash(edit.Text()), before[std::size_t(k)].Hash) << "undo back to step " << k;
-        ASSERT_EQ(CheckInvariants(edit), "") << "undo back to step " << k;
+        while (edit.UndoDepth() > before[std::size_t(k)].Depth)
+            edit.Undo();
+        ASSERT_EQ(int(edit.Text().size()), before[std::size_t(k)].Length) << "undo back to command " << k;
+        ASSERT_EQ(qHash(edit.Text()), before[std::size_t(k)].Hash) << "undo back to command " << k;
+        ASSERT_EQ(CheckInvariants(edit), "") << "undo back to command " << k;
     }
     EXPECT_FALSE(edit.CanUndo());
     EXPECT_EQ(edit.Text(), original);
 
     for (std::size_t k = 1; k < before.size(); ++k) {
-        edit.Redo();
-        ASSERT_EQ(qHash(edit.Text()), before[k].Hash) << "redo up to step " << k;
-        ASSERT_EQ(CheckInvariants(edit), "") << "redo up to step " << k;
+        while (edit.UndoDepth() < before[k].Depth && edit.CanRedo())
+            edit.Redo();
+        ASSERT_EQ(qHash(edit.Text()), before[k].Hash) << "redo up to command " << k;
+        ASSERT_EQ(CheckInvariants(edit), "") << "redo up to command " << k;
     }
-    if (!before.empty())
+    while (edit.CanRedo())
         edit.Redo();
-    EXPECT_FALSE(edit.CanRedo());
     EXPECT_EQ(edit.Text(), final);
 }
 
