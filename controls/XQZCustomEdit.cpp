@@ -393,7 +393,7 @@ void TXQZCustomEdit::DrawSelection(QPainter *C, int AOriginX)
 // to the base edit's key table; until it handles them, RunCommandKey does the
 // ones this edit needs, as the table will.
 
-void TXQZCustomEdit::GetCommandKey(int &Key, Qt::KeyboardModifiers Shift)
+void TXQZCustomEdit::MapCommandKey(int &Key, Qt::KeyboardModifiers Shift)
 {
     // One row: Up and Down step by one character like Left and Right.
     if (Key == Qt::Key_Up)
@@ -408,7 +408,7 @@ void TXQZCustomEdit::keyPressEvent(QKeyEvent *AEvent)
     try {
         XQZApplication().SetModifiers(AEvent->modifiers());
         int key = AEvent->key();
-        GetCommandKey(key, AEvent->modifiers());
+        MapCommandKey(key, AEvent->modifiers());
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if (!RunCommandKey(key, AEvent->modifiers(), AEvent->text()) && !enter) {
             TXQZBaseEdit::keyPressEvent(AEvent);

@@ -107,7 +107,7 @@ protected:
 
     // The key table's part of the edit: Up and Down act as Left and Right;
     // Enter records the text with the auto-complete component.
-    virtual void GetCommandKey(int &Key, Qt::KeyboardModifiers Shift);
+    virtual void MapCommandKey(int &Key, Qt::KeyboardModifiers Shift);
 
     // --- Qt entry points ---------------------------------------------------
 
