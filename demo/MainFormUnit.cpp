@@ -157,17 +157,12 @@ QWidget *TMainForm::BuildMainPanel()
     FXQZMemo1 = new TXQZMemo(panel);
     FXQZMemo1->setObjectName(QStringLiteral("XQZMemo1"));
     FXQZMemo1->SetScrollBars(skBoth);
+    // Scroll bar backgrounds filled with a blue brush; the arrows and the
+    // handle stay the style's.
     for (QScrollBar *bar : {static_cast<QScrollBar *>(FXQZMemo1->HorzScrollBar()),
-                            static_cast<QScrollBar *>(FXQZMemo1->VertScrollBar())}) {
-        if (!bar)
-            continue;
-        // Scroll bar backgrounds filled with a blue brush.
-        QPalette p = bar->palette();
-        p.setBrush(QPalette::Window, QColor(Qt::blue));
-        p.setBrush(QPalette::Base, QColor(Qt::blue));
-        bar->setPalette(p);
-        bar->setAutoFillBackground(true);
-    }
+                            static_cast<QScrollBar *>(FXQZMemo1->VertScrollBar())})
+        if (bar)
+            bar->setStyleSheet(QStringLiteral("QScrollBar { background: blue; }"));
     AddWithMargins(v, FXQZMemo1, 16, 8, 16, 8, 1);
 
     for (TXQZBaseEdit *e : {static_cast<TXQZBaseEdit *>(FXQZEdit1), static_cast<TXQZBaseEdit *>(FXQZEdit2),

@@ -12,12 +12,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace {
 
 const QString SECTION_FILES = QStringLiteral("Files");
 const QString SECTION_DICTIONARIES = QStringLiteral("Dictionaries");
+
+// Whether a file can be created in the folder: tried, because permission
+// bits do not tell (the superuser, a read-only mount).
+bool CanCreateFilesIn(const QString &ADir)
+{
+    if (!QFileInfo(ADir).isDir())
+        return false;
+    QTemporaryFile probe(QDir(ADir).filePath(QStringLiteral(".xqzspell-demo-XXXXXX")));
+    return probe.open();
+}
 
 QString Describe(const std::exception &AError)
 {
@@ -30,8 +40,7 @@ TXQZDemoConfig::TXQZDemoConfig(TXQZSpellChecker *AChecker) : FChecker(AChecker) 
 
 QString TXQZDemoConfig::DefaultFileName(const QString &AAppDir)
 {
-    const QFileInfo dir(AAppDir);
-    if (dir.isDir() && dir.isWritable())
+    if (CanCreateFilesIn(AAppDir))
         return QDir(AAppDir).filePath(QStringLiteral("config.ini"));
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (base.isEmpty())

@@ -19,11 +19,13 @@
 
 namespace {
 
-QJsonValue CheckValue(Qt::CheckState AState, bool ACheckable)
+// A row shows a check box when it holds a check state (the user-checkable
+// flag is set on every list item by default and tells nothing).
+QJsonValue CheckValue(const QVariant &AState)
 {
-    if (!ACheckable)
+    if (!AState.isValid())
         return QJsonValue(QJsonValue::Null);
-    return AState == Qt::Checked;
+    return AState.toInt() == Qt::Checked;
 }
 
 QJsonValue TextOf(QWidget *W)
@@ -53,7 +55,7 @@ QJsonValue RowsOf(QWidget *W, QJsonValue &ACurrent)
             const QListWidgetItem *item = list->item(i);
             rows.append(QJsonObject{{QStringLiteral("text"), QJsonArray{item->text()}},
                                     {QStringLiteral("checked"),
-                                     CheckValue(item->checkState(), item->flags() & Qt::ItemIsUserCheckable)}});
+                                     CheckValue(item->data(Qt::CheckStateRole))}});
         }
         ACurrent = list->currentRow();
         return rows;
@@ -66,7 +68,7 @@ QJsonValue RowsOf(QWidget *W, QJsonValue &ACurrent)
                 texts.append(item->text(c));
             rows.append(QJsonObject{{QStringLiteral("text"), texts},
                                     {QStringLiteral("checked"),
-                                     CheckValue(item->checkState(0), item->flags() & Qt::ItemIsUserCheckable)}});
+                                     CheckValue(item->data(0, Qt::CheckStateRole))}});
         }
         ACurrent = tree->currentItem() ? tree->indexOfTopLevelItem(tree->currentItem()) : -1;
         return rows;

@@ -46,9 +46,12 @@ def run_session(workdir):
         # A misspelled word typed at the end of the memo: hidden while typed,
         # marked once the caret timer has fired.
         memo = demo.find(s, "XQZMemo1")
-        before = red_pixels(memo["rect"])
         demo.click(s, "XQZMemo1")
         subprocess.run(["xdotool", "key", "ctrl+End"], check=True)
+        # The memo scrolls to its end: count there, before typing.
+        demo.wait_for(lambda st: demo.find(st, "XQZMemo1")["focus"], "the memo's focus")
+        time.sleep(0.3)
+        before = red_pixels(memo["rect"])
         subprocess.run(["xdotool", "type", "--delay", "30", "Wrnog"], check=True)
         typed = time.time()
         demo.wait_for(lambda st: demo.find(st, "XQZMemo1")["text"].endswith("Wrnog"), "the typed word")

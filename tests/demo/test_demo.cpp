@@ -14,6 +14,7 @@
 #include "demo/XQZDemoState.h"
 #include "demo/XQZSpellDemoUtils.h"
 #include "dialogs/XQZSpellConfig.h"
+#include "dialogs/XQZSpellScanDialog.h"
 #include "framework/XQZKeyStore.h"
 #include "spell/XQZDictFile.h"
 #include "spell/XQZDictionary.h"
@@ -21,6 +22,8 @@
 #include "spell/XQZSpellObject.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QLabel>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -30,6 +33,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -258,11 +262,33 @@ TEST(DemoConfig, DefaultFileNameFallsBackToTheUserFolderWhenTheProgramFolderIsRe
     EXPECT_EQ(TXQZDemoConfig::DefaultFileName(tmp.path()), tmp.path() + "/config.ini");
     const QByteArray old = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", (tmp.path() + "/home-config").toLocal8Bit());
+    // A folder nobody can create files in, not even the superuser.
     EXPECT_EQ(TXQZDemoConfig::DefaultFileName("/proc"), tmp.path() + "/home-config/xqzspell-demo/config.ini");
     qputenv("XDG_CONFIG_HOME", old);
 }
 
 // --- Main form ---------------------------------------------------------------------------
+
+// Closes every configuration form that comes up, counting them.
+class ConfigFormCloser
+{
+public:
+    ConfigFormCloser()
+    {
+        FTimer.setInterval(10);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            if (auto *config = qobject_cast<TXQZSpellConfigForm *>(QApplication::activeModalWidget())) {
+                ++Shown;
+                config->CloseButton()->click();
+            }
+        });
+        FTimer.start();
+    }
+    int Shown = 0;
+
+private:
+    QTimer FTimer;
+};
 
 // A form over a configuration in a temporary folder.
 class MainFormTest : public ::testing::Test
@@ -307,12 +333,9 @@ TEST_F(MainFormTest, TheQuestionIsAskedOnceAndNoIsRemembered)
     ShowAndSettle(form);
     QApplication::setActiveWindow(&form);
     QApplication::processEvents();
-    QTimer::singleShot(0, qApp, [] {
-        auto *config = qobject_cast<TXQZSpellConfigForm *>(QApplication::activeModalWidget());
-        ASSERT_NE(config, nullptr);
-        config->CloseButton()->click();
-    });
+    ConfigFormCloser closer;
     form.ConfigButtonClick();
+    EXPECT_EQ(closer.Shown, 1);
     EXPECT_EQ(dialogs.Texts(Kind::Ask).size(), 1);
 }
 
@@ -321,15 +344,9 @@ TEST_F(MainFormTest, YesOpensTheDialogAndTheQuestionRepeatsWhileNothingIsConfigu
     ScriptedUserDialogs dialogs;
     dialogs.AskAnswers = {dbYes, dbNo};
     TMainForm form(Dir.path() + "/config.ini");
-    int shown = 0;
-    QTimer::singleShot(0, qApp, [&shown] {
-        auto *config = qobject_cast<TXQZSpellConfigForm *>(QApplication::activeModalWidget());
-        ASSERT_NE(config, nullptr);
-        ++shown;
-        config->CloseButton()->click();
-    });
+    ConfigFormCloser closer;
     ShowAndSettle(form);
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(closer.Shown, 1);
     EXPECT_EQ(dialogs.Texts(Kind::Ask).size(), 2);
 }
 
@@ -431,14 +448,15 @@ TEST_F(MainFormTest, LiveSpellBoxAndFullSpellCheckPanel)
     EXPECT_EQ(form.XQZEdit1()->Text(), "John Smiht");
 
     // The caret moved off the error: Continue, list disabled, no Replace.
-    form.XQZEdit1()->SetSelStart(1);
+    form.XQZEdit1()->SetCurrentChar(1);
     form.UpdateScanPanel();
     EXPECT_EQ(form.SkipButton()->text(), "Continue");
     EXPECT_FALSE(form.SuggestionList()->isEnabled());
     EXPECT_FALSE(form.ReplaceButton()->isEnabled());
 
     form.Label5Click();
-    QApplication::processEvents();
+    // The end is reported through the scan's notifier timer.
+    QTest::qWaitFor([&] { return !form.ScanPanel()->isVisible(); }, 5000);
     EXPECT_FALSE(form.SpellScanDialog()->Active());
     EXPECT_FALSE(form.ScanPanel()->isVisible());
     EXPECT_TRUE(dialogs.Texts(Kind::Information).isEmpty()); // cancelled: no message
