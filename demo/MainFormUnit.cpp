@@ -158,11 +158,9 @@ QWidget *TMainForm::BuildMainPanel()
     FXQZMemo1->setObjectName(QStringLiteral("XQZMemo1"));
     FXQZMemo1->SetScrollBars(skBoth);
     // Scroll bar backgrounds filled with a blue brush; the arrows and the
-    // handle stay the style's.
-    for (QScrollBar *bar : {static_cast<QScrollBar *>(FXQZMemo1->HorzScrollBar()),
-                            static_cast<QScrollBar *>(FXQZMemo1->VertScrollBar())})
-        if (bar)
-            bar->setStyleSheet(QStringLiteral("QScrollBar { background: blue; }"));
+    // handle stay the style's. The memo makes its bars when it lays out, so
+    // the rule goes on the memo and reaches every bar it makes.
+    FXQZMemo1->setStyleSheet(QStringLiteral("QScrollBar { background: blue; }"));
     AddWithMargins(v, FXQZMemo1, 16, 8, 16, 8, 1);
 
     for (TXQZBaseEdit *e : {static_cast<TXQZBaseEdit *>(FXQZEdit1), static_cast<TXQZBaseEdit *>(FXQZEdit2),

@@ -38,6 +38,10 @@ class Demo:
         self.state_file = os.path.join(workdir, "state.json")
         self.stderr_file = open(os.path.join(workdir, "stderr.txt"), "w+")
         self.on_timeout = on_timeout
+        # A snapshot left from an earlier run would be taken for this one's
+        # first, before the program is ready for signals.
+        if os.path.exists(self.state_file):
+            os.remove(self.state_file)
         self.proc = subprocess.Popen([executable, "--config", config, "--state-file", self.state_file],
                                      stderr=self.stderr_file)
         self.wait_for(lambda s: self.find(s, "MainForm"), "the main window", first=True)
