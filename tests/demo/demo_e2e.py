@@ -134,8 +134,30 @@ def run_without_library(workdir):
           "the missing-library message goes to standard error: %r" % result.stderr)
 
 
+def run_screenshot(workdir):
+    # Without a display the program renders on the offscreen platform by itself.
+    en_us = os.path.join(DICTS, "en_US.oxt")
+    config = os.path.join(workdir, "config.ini")
+    original = ini([en_us], full_ids(en_us))
+    with open(config, "wb") as f:
+        f.write(original)
+    shot = os.path.join(workdir, "shot.png")
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    try:
+        result = subprocess.run([DEMO, "--config", config, "--screenshot", shot], env=env, timeout=60,
+                                stderr=subprocess.PIPE)
+    except subprocess.TimeoutExpired:
+        check(False, "--screenshot without a display ends by itself")
+        return
+    check(result.returncode == 0, "--screenshot succeeds (exit %d): %r" % (result.returncode, result.stderr))
+    with open(shot, "rb") as f:
+        check(f.read(8) == b"\x89PNG\r\n\x1a\n", "--screenshot writes a PNG")
+    with open(config, "rb") as f:
+        check(f.read() == original, "config.ini is untouched by a screenshot run")
+
+
 def main():
-    for run in (run_session, run_missing_package, run_without_library):
+    for run in (run_session, run_missing_package, run_without_library, run_screenshot):
         print("==", run.__name__, flush=True)
         with tempfile.TemporaryDirectory() as workdir:
             run(workdir)

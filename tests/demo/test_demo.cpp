@@ -462,6 +462,24 @@ TEST_F(MainFormTest, LiveSpellBoxAndFullSpellCheckPanel)
     EXPECT_TRUE(dialogs.Texts(Kind::Information).isEmpty()); // cancelled: no message
 }
 
+TEST_F(MainFormTest, AScanWalkedToItsEndSaysSoOnce)
+{
+    ScriptedUserDialogs dialogs;
+    TMainForm form(ConfigWith(TestPaths::Package("en_US.oxt"), true));
+    ShowAndSettle(form);
+    form.FullSpellButtonClick();
+    int steps = 0;
+    while (form.SpellScanDialog()->Active() && steps < 100) {
+        form.SkipButtonClick();
+        ++steps;
+    }
+    // Two errors in the edits and fifteen in the memo's song.
+    EXPECT_EQ(steps, 17);
+    QTest::qWaitFor([&] { return !dialogs.Texts(Kind::Information).isEmpty(); }, 5000);
+    EXPECT_EQ(dialogs.Texts(Kind::Information), QStringList{TMainForm::FINISHED_MESSAGE});
+    EXPECT_FALSE(form.ScanPanel()->isVisible());
+}
+
 // --- State snapshot ----------------------------------------------------------------------
 
 TEST_F(MainFormTest, StateSnapshotDescribesVisibleNamedWidgetsWithFixedKeys)
