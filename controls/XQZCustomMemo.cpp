@@ -212,10 +212,11 @@ void TXQZCustomMemo::HandleReplaceText(int At, const QString &AValue)
 void TXQZCustomMemo::LayoutInvalidated(TXQZEditChanges AChanges, int At)
 {
     if (AChanges.Contains(euTextChanged)) {
-        if (FEditStart > 0 && FEditStart == At) {
-            const int inserted = GetLength() - FEditOldLength + FEditRemoved;
+        const int inserted = GetLength() - FEditOldLength + FEditRemoved;
+        if (FEditStart > 0 && FEditStart == At && inserted >= 0) {
             FDisplayText->Invalidate(AChanges, true, FEditStart, FEditRemoved, inserted);
         } else {
+            // A change announced without its edit: everything is laid out again.
             FDisplayText->Invalidate(AChanges, true);
         }
         FEditStart = 0;
@@ -874,6 +875,78 @@ void TXQZCustomMemo::ExchangeLines(int AIndex1, int AIndex2)
         SetLine(AIndex2, line1);
         SetLine(AIndex1, line2);
     });
+}
+
+// ===========================================================================
+// Requests by rows
+
+int TXQZCustomMemo::LineFromChar(int AIndex)
+{
+    return FDisplayText->CharPosToRow(AIndex == -1 ? SelStart() : AIndex + 1);
+}
+
+int TXQZCustomMemo::LineIndex(int ARow)
+{
+    const int row = ARow == -1 ? Row() : ARow;
+    if (row < 0 || row >= Rows())
+        return -1;
+    return FDisplayText->GetRowInfo(row).CharPos - 1;
+}
+
+int TXQZCustomMemo::LineLength(int ARow)
+{
+    const int row = ARow == -1 ? Row() : ARow;
+    if (row < 0 || row >= Rows())
+        return 0;
+    return FDisplayText->GetRowInfo(row).CharCount;
+}
+
+void TXQZCustomMemo::LineScroll(int AChars, int ARows)
+{
+    WithinUpdate([&] {
+        if (ARows <= 0)
+            ScrollUp(-ARows);
+        else
+            ScrollDown(ARows);
+        const TXQZMemoRow row = FDisplayText->GetRowInfo(Row());
+        SetCurrentChar(std::clamp(CurrentChar() + AChars, row.CharPos, row.CharPos + row.CharCount));
+    });
+}
+
+std::optional<QPoint> TXQZCustomMemo::PosFromChar(int AIndex)
+{
+    if (AIndex < 0 || AIndex + 1 > GetLength())
+        return std::nullopt;
+    int x = 0;
+    int y = 0;
+    GetCharXY(AIndex + 1, x, y);
+    return QPoint(x, y);
+}
+
+void TXQZCustomMemo::Scroll(QAbstractSlider::SliderAction AAction)
+{
+    switch (AAction) {
+    case QAbstractSlider::SliderSingleStepSub:
+        ScrollUp(1);
+        break;
+    case QAbstractSlider::SliderSingleStepAdd:
+        ScrollDown(1);
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        ScrollUp(5);
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        ScrollDown(5);
+        break;
+    default:
+        break;
+    }
+}
+
+void TXQZCustomMemo::ScrollCaret()
+{
+    FDisplayText->ScheduleCaretIntoView();
+    InvalidateLayout(TXQZEditChanges{euCursorAppearance, euTextAppearance}, CurrentChar());
 }
 
 // ===========================================================================

@@ -8,6 +8,7 @@
 #include "controls/XQZMemoTextLayout.h"
 #include "framework/XQZExport.h"
 
+#include <QAbstractSlider>
 #include <QPen>
 #include <QStringConverter>
 
@@ -101,6 +102,27 @@ public:
     void DeleteLine(int AIndex);
     void MoveLine(int ACurIndex, int ANewIndex);
     void ExchangeLines(int AIndex1, int AIndex2);
+
+    // --- Requests of Qt-independent callers, by rows (0-based positions) ----
+    // The answers a standard multi-line edit gives: "line" means row here.
+
+    int GetLineCount() { return Rows(); }
+    int GetFirstVisibleLine() { return FirstRow(); }
+    // The row of position AIndex (0-based); -1: the row of the selection start.
+    int LineFromChar(int AIndex);
+    // The 0-based position of ARow's first character; -1: the caret row.
+    // -1 when ARow is not a row.
+    int LineIndex(int ARow);
+    // ARow's number of characters; -1: the caret row; 0 when not a row.
+    int LineLength(int ARow);
+    // Scrolls by ARows rows, then moves the caret AChars characters within
+    // its row (never beyond its first column or its end).
+    void LineScroll(int AChars, int ARows);
+    // The client point of position AIndex (0-based); none beyond the text.
+    std::optional<QPoint> PosFromChar(int AIndex);
+    // Line and page steps (a page is 5 rows); other actions do nothing.
+    void Scroll(QAbstractSlider::SliderAction AAction);
+    void ScrollCaret();
 
     // --- Files (forwarded to Lines) ----------------------------------------
 

@@ -188,8 +188,6 @@ void TXQZMemoTextLayout::SplitLines(int APos, int AUntil, std::vector<TLineEntry
 
 void TXQZMemoTextLayout::RebuildLines()
 {
-    for (std::size_t i = 0; i < FLines.size(); ++i)
-        RowsChanged(FLines[i], -1);
     FLines.clear();
     bool endsText = false;
     SplitLines(1, INT_MAX, FLines, endsText);
@@ -350,7 +348,7 @@ int TXQZMemoTextLayout::AlignWidth(const TLineEntry &ALine, const TRowPart &APar
     // character: its last character is the blank that overflows. It is left
     // out of the width used for alignment, or a wrapped text would count as
     // wider than its area.
-    if (APart.Width <= FWrapWidth || APart.Count < 2)
+    if (APart.Width <= FWrapWidth || APart.Count < 2 || !ALine.HasExtents)
         return APart.Width;
     const int base = APart.Offset > 0 ? ALine.Extents[std::size_t(APart.Offset - 1)] : 0;
     return ALine.Extents[std::size_t(APart.Offset + APart.Count - 2)] - base;
@@ -372,16 +370,50 @@ void TXQZMemoTextLayout::RowsChanged(const TLineEntry &ALine, int ASign)
     }
 }
 
+namespace {
+
+// Text whose extents only grow from left to right: its last extent is its
+// width.
+bool IsLeftToRight(const QChar *AText, int ALength)
+{
+    for (int i = 0; i < ALength; ++i)
+        if (AText[i].unicode() >= 0x0590)
+            return false;
+    return true;
+}
+
+} // namespace
+
 void TXQZMemoTextLayout::MeasureLine(TLineEntry &ALine)
 {
     ALine.Extents.clear();
-    if (ALine.CharCount > 0) {
-        const int index = &ALine - FLines.data();
-        TXQZRowMeasure(FMemo->font()).Measure(FMemo->Text().mid(LinePos(index) - 1, ALine.CharCount), -1,
-                                             ALine.Extents);
-    }
+    ALine.HasExtents = false;
+    ALine.Width = 0;
     ALine.Measured = true;
     ++FMeasuredLines;
+    if (ALine.CharCount == 0) {
+        ALine.HasExtents = true;
+        return;
+    }
+    const int index = int(&ALine - FLines.data());
+    const QChar *text = FMemo->Text().constData() + LinePos(index) - 1;
+    if (IsLeftToRight(text, ALine.CharCount))
+        ALine.Width = TXQZRowMeasure(FMemo->font()).EndExtent(QString(text, ALine.CharCount));
+    else {
+        EnsureExtents(ALine);
+        ALine.Width = ALine.Extents.back();
+    }
+}
+
+void TXQZMemoTextLayout::EnsureExtents(const TLineEntry &ALine)
+{
+    if (ALine.HasExtents)
+        return;
+    // Only the line's cached extents change, never its place in the table.
+    TLineEntry &line = const_cast<TLineEntry &>(ALine);
+    const int index = int(&ALine - FLines.data());
+    TXQZRowMeasure(FMemo->font()).Measure(FMemo->Text().mid(LinePos(index) - 1, line.CharCount), -1, line.Extents);
+    line.HasExtents = true;
 }
 
 int TXQZMemoTextLayout::WrapFit(const TLineEntry &ALine, int AOffset, int AFit) const
@@ -413,6 +445,13 @@ void TXQZMemoTextLayout::WrapLine(TLineEntry &ALine, int AMaxWidth)
     if (!ALine.Measured)
         MeasureLine(ALine);
     ALine.Rows.clear();
+    ALine.Wrapped = true;
+    if (ALine.CharCount == 0 || (AMaxWidth >= 1 && ALine.Width <= AMaxWidth)) {
+        // The whole line fits: one row, no extents needed.
+        ALine.Rows.push_back(TRowPart{0, ALine.CharCount, ALine.Width});
+        return;
+    }
+    EnsureExtents(ALine);
     const std::vector<int> &dx = ALine.Extents;
     int offset = 0;
     int n = ALine.CharCount;
@@ -536,6 +575,9 @@ int TXQZMemoTextLayout::RowExtent(int ARow, int ACount)
     const TLineEntry &entry = FLines[std::size_t(line)];
     const TRowPart &part = entry.Rows[std::size_t(ARow - LineFirstRow(line))];
     const int count = std::min(ACount, part.Count);
+    if (part.Offset == 0 && count == entry.CharCount)
+        return entry.Width;
+    EnsureExtents(entry);
     const int base = part.Offset > 0 ? entry.Extents[std::size_t(part.Offset - 1)] : 0;
     return count > 0 ? entry.Extents[std::size_t(part.Offset + count - 1)] - base : 0;
 }

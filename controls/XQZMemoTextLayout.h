@@ -133,9 +133,14 @@ private:
         int CharPos = 1;
         int CharCount = 0;
         int FirstRow = 0;
-        bool Measured = false;
+        bool Measured = false;     // Width is known
+        bool HasExtents = false;   // Extents are known
         bool Wrapped = false;
-        std::vector<int> Extents;  // Extents[i]: right edge of character i, from the line's start
+        int Width = 0;             // extent of the whole line
+        // Extents[i]: right edge of character i, from the line's start. A
+        // line that fits its row needs only its width to be wrapped; its
+        // extents are measured when a caret, a click or a mark needs them.
+        std::vector<int> Extents;
         std::vector<TRowPart> Rows;
     };
 
@@ -155,6 +160,7 @@ private:
     void RebuildLines();
 
     void MeasureLine(TLineEntry &ALine);
+    void EnsureExtents(const TLineEntry &ALine);
     void WrapLine(TLineEntry &ALine, int AMaxWidth);
     int WrapFit(const TLineEntry &ALine, int AOffset, int AFit) const;
     void RowsChanged(const TLineEntry &ALine, int ASign);

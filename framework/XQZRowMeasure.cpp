@@ -12,6 +12,9 @@ namespace {
 // Lays AText out as one unwrapped line; the line is returned through ALine.
 void LayOutRow(QTextLayout &ALayout, QTextLine &ALine)
 {
+    // Without the cache, ending the layout drops the shaped glyphs and
+    // every position asked of the line afterwards shapes the row again.
+    ALayout.setCacheEnabled(true);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     ALayout.setTextOption(option);
@@ -55,6 +58,16 @@ int TXQZRowMeasure::Measure(const QString &AText, int AMaxExtent, std::vector<in
     return fit;
 }
 
+int TXQZRowMeasure::EndExtent(const QString &AText) const
+{
+    if (AText.isEmpty())
+        return 0;
+    QTextLayout layout(AText, FFont);
+    QTextLine line;
+    LayOutRow(layout, line);
+    return line.isValid() ? std::max(int(std::ceil(line.cursorToX(int(AText.size())) - 1e-6)), 0) : 0;
+}
+
 int TXQZRowMeasure::TextWidth(const QString &AText) const
 {
     QTextLayout layout(AText, FFont);
@@ -82,8 +95,6 @@ void TXQZRowMeasure::Draw(QPainter *APainter, int X, int Y, const QString &AText
 std::unique_ptr<QTextLayout> TXQZRowMeasure::Prepare(const QString &AText) const
 {
     auto layout = std::make_unique<QTextLayout>(AText, FFont);
-    // Keeps the shaped glyphs, so that drawing again does not shape again.
-    layout->setCacheEnabled(true);
     QTextLine line;
     LayOutRow(*layout, line);
     return layout;

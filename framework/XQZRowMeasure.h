@@ -26,6 +26,10 @@ public:
     // inner unit of a surrogate pair gets the pair's extent). Returns how
     // many code units fit in AMaxExtent pixels, or all when AMaxExtent < 0.
     int Measure(const QString &AText, int AMaxExtent, std::vector<int> &AExtents) const;
+    // The extent of the whole row as Measure gives it for its last code unit
+    // (for left-to-right text, where extents only grow), without measuring
+    // every character.
+    int EndExtent(const QString &AText) const;
     // Width of the whole row, in whole pixels.
     int TextWidth(const QString &AText) const;
     // Height of the row that holds AText, in whole pixels.

@@ -225,3 +225,27 @@ TEST(MemoPaint, RuledLinesAndMargin)
     EXPECT_GT(CountPixels(image, QRect(area.Left - 15, area.Top, 5, area.Height()), QColor(0, 255, 0)), 0);
     EXPECT_EQ(rowStarts.mid(0, 3), (QList<int>{1, 9, 17}));
 }
+
+TEST(MemoRequests, AnswersByRows)
+{
+    // Rows: "aaa " "bbb" | "cc"
+    auto memo = MakeMemo(QStringLiteral("aaa bbb\r\ncc"), TextWidth(QStringLiteral("aaa b")), 5);
+    ASSERT_EQ(memo->GetLineCount(), 3);
+    EXPECT_EQ(memo->LineFromChar(4), 1);   // the wrap point: the next row
+    EXPECT_EQ(memo->LineFromChar(9), 2);
+    EXPECT_EQ(memo->LineIndex(1), 4);
+    EXPECT_EQ(memo->LineIndex(3), -1);
+    EXPECT_EQ(memo->LineLength(0), 4);
+    EXPECT_EQ(memo->LineLength(7), 0);
+    memo->SetCurrentChar(10);
+    EXPECT_EQ(memo->LineIndex(-1), 9);
+    EXPECT_EQ(memo->LineLength(-1), 2);
+    EXPECT_FALSE(memo->PosFromChar(11).has_value());
+    ASSERT_TRUE(memo->PosFromChar(0).has_value());
+    EXPECT_EQ(*memo->PosFromChar(0), QPoint(memo->TextRect().Left + 1, memo->TextRect().Top));
+    // The caret stays inside its row.
+    memo->LineScroll(5, 0);
+    EXPECT_EQ(memo->CurrentChar(), 12);
+    memo->LineScroll(-9, 0);
+    EXPECT_EQ(memo->CurrentChar(), 10);
+}
