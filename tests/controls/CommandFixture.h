@@ -41,6 +41,10 @@ protected:
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
         QCoreApplication::processEvents();
+        // QTest leaves the application's modifier state as the last key event
+        // had it (Shift still held while Shift is released); the next focus-in
+        // anywhere would read it.
+        QTest::keyRelease(&Edit, Qt::Key_Shift, Qt::NoModifier);
         XQZApplication().SetEditMode(FSavedMode);
         QGuiApplication::clipboard()->clear();
     }

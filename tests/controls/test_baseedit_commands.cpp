@@ -17,6 +17,25 @@ using namespace commands;
 
 namespace {
 
+// Every test of this executable starts in insert mode with no modifier key
+// held. The edit mode is process-wide, and QTest leaves the application's
+// modifier state as its last key event had it, which the next focus-in of
+// an edit reads; so the order of the tests must not carry either over.
+class CleanEditModeAtEveryTest : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        static QWidget *receiver = new QWidget;  // lives as long as the process
+        QTest::keyRelease(receiver, Qt::Key_Shift, Qt::NoModifier);
+        XQZApplication().SetEditMode(TXQZEditModes{emInsert});
+    }
+};
+
+const bool CLEAN_EDIT_MODE_REGISTERED = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CleanEditModeAtEveryTest);
+    return true;
+}();
+
 using KeyPress = std::pair<Qt::Key, Qt::KeyboardModifiers>;
 constexpr Qt::KeyboardModifiers NONE = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers CTRL = Qt::ControlModifier;
