@@ -16,6 +16,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -31,6 +33,9 @@ const QString TMainForm::NOT_CONFIGURED_QUESTION = QStringLiteral("No dictionari
 const QString TMainForm::FINISHED_MESSAGE = QStringLiteral("Spell checking finished.");
 
 namespace {
+
+// The personal word list, kept beside the configuration file.
+const QString PERSONAL_FILE_NAME = QStringLiteral("personal.dic");
 
 const QString FONT_FAMILY = QStringLiteral("DejaVu Sans");
 constexpr int FORM_FONT_PX = 11;
@@ -107,9 +112,18 @@ TMainForm::TMainForm(const QString &AConfigFile, QWidget *AParent) : QWidget(APa
 
     // FormCreate: the configuration. Failures are collected and shown once
     // the window is up.
+    // The words the user teaches live beside the configuration, so that a
+    // copied demo folder carries them; they are set before any dictionary
+    // is switched on.
+    try {
+        FSpellChecker->SetPersonalFileName(QFileInfo(AConfigFile).absoluteDir().filePath(PERSONAL_FILE_NAME));
+    } catch (const std::exception &e) {
+        FStartErrors.append(TXQZUserDialogs::ExceptionMessage(e));
+    }
     FConfig = std::make_unique<TXQZDemoConfig>(FSpellChecker);
     FConfig->Load(AConfigFile);
-    for (const QString &e : FConfig->Errors())
+    FStartErrors.append(FConfig->Errors());
+    for (const QString &e : std::as_const(FStartErrors))
         std::fprintf(stderr, "%s\n", e.toLocal8Bit().constData());
 }
 
@@ -167,6 +181,8 @@ QWidget *TMainForm::BuildMainPanel()
                             static_cast<TXQZBaseEdit *>(FXQZMemo1)}) {
         e->SetSpellChecker(FSpellChecker);
         e->Spelling()->SetLiveSpell(true);
+        // The context menu also offers "Add to dictionary" and "Ignore all".
+        e->Spelling()->SetPopupMenu(FULL_POPUPMENU);
         e->Caret()->SetBlinkRate(CARET_BLINK_MS);
     }
 
@@ -262,6 +278,18 @@ QWidget *TMainForm::BuildScanPanel()
     FReplaceButton->setText(QStringLiteral("Replace"));
     FReplaceButton->setGeometry(138, 0, 124, 25);
     v->addWidget(panel3);
+    auto *panel4 = new QWidget(FScanPanel);
+    panel4->setObjectName(QStringLiteral("Panel4"));
+    panel4->setFixedHeight(25);
+    FAddWordButton = new QToolButton(panel4);
+    FAddWordButton->setObjectName(QStringLiteral("AddWordButton"));
+    FAddWordButton->setText(QStringLiteral("Add to dictionary"));
+    FAddWordButton->setGeometry(8, 0, 124, 25);
+    FIgnoreAllButton = new QToolButton(panel4);
+    FIgnoreAllButton->setObjectName(QStringLiteral("IgnoreAllButton"));
+    FIgnoreAllButton->setText(QStringLiteral("Ignore all"));
+    FIgnoreAllButton->setGeometry(138, 0, 124, 25);
+    v->addWidget(panel4);
     auto guarded = [this](void (TMainForm::*AHandler)()) {
         return [this, AHandler] {
             try {
@@ -273,6 +301,8 @@ QWidget *TMainForm::BuildScanPanel()
     };
     connect(FSkipButton, &QToolButton::clicked, this, guarded(&TMainForm::SkipButtonClick));
     connect(FReplaceButton, &QToolButton::clicked, this, guarded(&TMainForm::ReplaceButtonClick));
+    connect(FAddWordButton, &QToolButton::clicked, this, guarded(&TMainForm::AddWordButtonClick));
+    connect(FIgnoreAllButton, &QToolButton::clicked, this, guarded(&TMainForm::IgnoreAllButtonClick));
 
     FSuggestionList = new QListWidget(FScanPanel);
     FSuggestionList->setObjectName(QStringLiteral("SuggestionList"));
@@ -290,7 +320,7 @@ void TMainForm::SetSampleTexts()
 
 QStringList TMainForm::LoadErrors() const
 {
-    return FConfig->Errors();
+    return FStartErrors;
 }
 
 bool TMainForm::IsConfigured() const
@@ -322,7 +352,7 @@ void TMainForm::AskConfigure()
 
 void TMainForm::FirstShown()
 {
-    const QStringList errors = FConfig->Errors();
+    const QStringList errors = FStartErrors;
     if (!errors.isEmpty())
         TXQZUserDialogs::Current()->Error(this, QString(), errors.join(QStringLiteral("\n")));
     AskConfigure();
@@ -360,6 +390,16 @@ void TMainForm::SkipButtonClick()
 void TMainForm::ReplaceButtonClick()
 {
     SuggestionListDblClick();
+}
+
+void TMainForm::AddWordButtonClick()
+{
+    FSpellScanDialog->AddToDictionary();
+}
+
+void TMainForm::IgnoreAllButtonClick()
+{
+    FSpellScanDialog->IgnoreAll();
 }
 
 void TMainForm::SuggestionListDblClick()
@@ -412,6 +452,8 @@ void TMainForm::UpdateScanPanel()
     FSkipButton->setText(onError ? QStringLiteral("Skip") : QStringLiteral("Continue"));
     FSkipButton->setEnabled(active);
     FReplaceButton->setEnabled(onError && FSuggestionList->count() > 0);
+    FAddWordButton->setEnabled(onError);
+    FIgnoreAllButton->setEnabled(onError);
     FSuggestionList->setEnabled(onError);
 }
 

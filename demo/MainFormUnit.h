@@ -46,6 +46,8 @@ public:
     void FullSpellButtonClick();
     void SkipButtonClick();
     void ReplaceButtonClick();
+    void AddWordButtonClick();
+    void IgnoreAllButtonClick();
     void SuggestionListDblClick();
     void Label5Click();
 
@@ -67,6 +69,8 @@ public:
     QLabel *WordLabel() const { return FWordLabel; }
     QToolButton *SkipButton() const { return FSkipButton; }
     QToolButton *ReplaceButton() const { return FReplaceButton; }
+    QToolButton *AddWordButton() const { return FAddWordButton; }
+    QToolButton *IgnoreAllButton() const { return FIgnoreAllButton; }
     QListWidget *SuggestionList() const { return FSuggestionList; }
 
     // Called once after the window is first shown: reports load failures,
@@ -106,6 +110,11 @@ private:
     QLabel *FWordLabel = nullptr;
     QToolButton *FSkipButton = nullptr;
     QToolButton *FReplaceButton = nullptr;
+    QToolButton *FAddWordButton = nullptr;
+    QToolButton *FIgnoreAllButton = nullptr;
+    // What went wrong while starting (packages, the personal word list),
+    // shown once the window is up.
+    QStringList FStartErrors;
     QListWidget *FSuggestionList = nullptr;
 
     std::unique_ptr<TXQZDemoConfig> FConfig;

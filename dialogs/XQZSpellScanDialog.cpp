@@ -336,20 +336,25 @@ bool TXQZSpellScanDialog::Teach(bool AAdd)
     QWidget *control = nullptr;
     TXQZSpellLink *link = nullptr;
     QString word;
-    if (GetControlEx(control, link, coFocused) && link->GetCaretError(word) && SpellChecker()) {
+    if (GetControlEx(control, link, coFocused) && link->GetCaretError(word)) {
+        // The checker the control spells with learns the word: the dialog
+        // need not have been given one.
+        TXQZSpellBase *checker = link->SpellChecker();
         if (!IsReported(control, link)) {
             // As for Replace: the panel shows another word than this one.
             FNotifier->ChangedAsync(0);
             return true;
         }
-        if (!AAdd) {
-            SpellChecker()->IgnoreAll(word);
-        } else {
-            try {
-                SpellChecker()->AddToDictionary(word);
-            } catch (const EXQZPersonalWords &) {
-                NextError(false);
-                throw;
+        if (checker && checker->CanLearnWords()) {
+            if (!AAdd) {
+                checker->DoIgnoreWord(word);
+            } else {
+                try {
+                    checker->DoAddWord(word);
+                } catch (const EXQZPersonalWords &) {
+                    NextError(false);
+                    throw;
+                }
             }
         }
     }

@@ -462,6 +462,52 @@ TEST_F(MainFormTest, LiveSpellBoxAndFullSpellCheckPanel)
     EXPECT_TRUE(dialogs.Texts(Kind::Information).isEmpty()); // cancelled: no message
 }
 
+TEST_F(MainFormTest, AWordAddedFromThePanelIsKeptBesideTheConfigurationAcrossRuns)
+{
+    ScriptedUserDialogs dialogs;
+    const QString config = ConfigWith(TestPaths::Package("en_US.oxt"), true);
+    {
+        TMainForm form(config);
+        ShowAndSettle(form);
+        // The walk follows the focus from control to control.
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        // Every control's menu offers the two teaching entries.
+        for (TXQZBaseEdit *e : {static_cast<TXQZBaseEdit *>(form.XQZEdit1()),
+                                static_cast<TXQZBaseEdit *>(form.XQZEdit2()),
+                                static_cast<TXQZBaseEdit *>(form.XQZMemo1())}) {
+            EXPECT_TRUE(e->Spelling()->PopupMenu().Contains(mfAddToDictionary));
+            EXPECT_TRUE(e->Spelling()->PopupMenu().Contains(mfIgnoreAll));
+        }
+        form.FullSpellButtonClick();
+        form.UpdateScanPanel();
+        ASSERT_EQ(form.WordLabel()->text(), "Smiht");
+        EXPECT_TRUE(form.AddWordButton()->isEnabled());
+        EXPECT_TRUE(form.IgnoreAllButton()->isEnabled());
+        form.AddWordButtonClick();
+        EXPECT_TRUE(form.SpellChecker()->Spell(QStringLiteral("Smiht")));
+        // The walk goes on with the next error.
+        QTest::qWaitFor([&] { form.UpdateScanPanel(); return form.WordLabel()->text() != "Smiht"; }, 5000);
+        ASSERT_EQ(form.WordLabel()->text(), "Fariy");
+        // The panel has been told of the new error (the scan's notifier).
+        QTest::qWait(100);
+        form.IgnoreAllButtonClick();
+        EXPECT_TRUE(form.SpellChecker()->Spell(QStringLiteral("Fariy")));
+        form.close();
+    }
+    QFile personal(Dir.path() + "/personal.dic");
+    ASSERT_TRUE(personal.open(QIODevice::ReadOnly));
+    const QString words = QString::fromUtf8(personal.readAll());
+    EXPECT_TRUE(words.contains(QStringLiteral("Smiht")));
+    EXPECT_FALSE(words.contains(QStringLiteral("Fariy"))); // ignored for that run only
+
+    TMainForm again(config);
+    ShowAndSettle(again);
+    EXPECT_TRUE(again.SpellChecker()->Spell(QStringLiteral("Smiht")));
+    EXPECT_FALSE(again.SpellChecker()->Spell(QStringLiteral("Fariy")));
+    again.close();
+}
+
 TEST_F(MainFormTest, AScanWalkedToItsEndSaysSoOnce)
 {
     ScriptedUserDialogs dialogs;
