@@ -559,8 +559,14 @@ TEST_F(MainFormTest, StateSnapshotDescribesVisibleNamedWidgetsWithFixedKeys)
     EXPECT_EQ(rect[2].toInt(), 128);
     EXPECT_EQ(rect[3].toInt(), 25);
     box.hide();
+}
 
-    // A list reports its rows and current row.
+// A list reports its rows and its current row. (A test of its own: with a
+// second main form alive beside the first, LeakSanitizer's tracer crashed
+// at exit in the sanitizer build.)
+TEST_F(MainFormTest, StateSnapshotReportsTheRowsAndCurrentRowOfAList)
+{
+    ScriptedUserDialogs dialogs;
     TMainForm scanned(ConfigWith(TestPaths::Package("en_US.oxt"), true));
     ShowAndSettle(scanned);
     scanned.FullSpellButtonClick();
