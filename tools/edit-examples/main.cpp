@@ -22,6 +22,7 @@
 // --screenshot renders the window to a PNG once it has been painted the
 // first time and exits.
 
+#include "ExampleSupport.h"
 #include "controls/XQZEdit.h"
 #include "controls/XQZEditAutoComplete.h"
 #include "framework/XQZStringList.h"
@@ -52,37 +53,6 @@ const char *const COUNTRIES[] = {
     "Japan", "Kenya", "Latvia", "Lithuania", "Mexico", "Morocco", "Netherlands", "New Zealand", "Nigeria",
     "Norway", "Peru", "Poland", "Portugal", "Romania", "Slovakia", "Slovenia", "South Africa", "Spain",
     "Sweden", "Switzerland", "Turkey", "Ukraine", "United Kingdom", "United States", "Uruguay", "Vietnam",
-};
-
-QTextStream &Err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
-
-// Calls AAction once, after the first paint of AWidget has completed.
-class AfterFirstPaint : public QObject
-{
-public:
-    AfterFirstPaint(QWidget *AWidget, std::function<void()> AAction)
-        : QObject(AWidget), FAction(std::move(AAction))
-    {
-        AWidget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override
-    {
-        if (AEvent->type() == QEvent::Paint && FAction) {
-            AWatched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [action = std::move(FAction)] { action(); });
-            FAction = nullptr;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> FAction;
 };
 
 TXQZEdit *NewEdit(const char *AName)
@@ -124,20 +94,10 @@ int main(int argc, char **argv)
 
     const QString package = parser.isSet(dictionaryOption)
                                 ? parser.value(dictionaryOption)
-                                : QCoreApplication::applicationDirPath() + QStringLiteral("/dictionaries/en_US.oxt");
+                                : DefaultExamplePackage();
     TXQZSpellChecker checker;
     try {
-        if (!QFile::exists(package))
-            throw EXQZDictFile(QStringLiteral("Dictionary package not found: %1").arg(package));
-        // The personal words go to each dictionary as it loads.
-        if (parser.isSet(personalOption))
-            checker.SetPersonalFileName(parser.value(personalOption));
-        TXQZDictFile *file = checker.Files()->Add();
-        file->SetFileName(package);
-        file->SetActive(true);
-        checker.OpenAll(false, TXQZDictKinds{dkSpell});
-        if (!checker.HasActiveDicts(TXQZDictKinds{dkSpell}))
-            throw EXQZDictFile(QStringLiteral("No spelling dictionary in %1").arg(package));
+        OpenExamplePackage(checker, package, parser.value(personalOption));
     } catch (const std::exception &e) {
         Err() << "edit-examples: " << e.what() << '\n';
         return 1;

@@ -11,6 +11,7 @@
 // --screenshot renders the window to a PNG once it has been painted the
 // first time and exits; without a display it runs on the offscreen platform.
 
+#include "ExampleSupport.h"
 #include "controls/XQZMemo.h"
 #include "controls/XQZMemoStrings.h"
 #include "framework/XQZUserDialogs.h"
@@ -32,37 +33,6 @@
 #include <optional>
 
 namespace {
-
-QTextStream &Err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
-
-// Calls AAction once, after the first paint of AWidget has completed.
-class AfterFirstPaint : public QObject
-{
-public:
-    AfterFirstPaint(QWidget *AWidget, std::function<void()> AAction)
-        : QObject(AWidget), FAction(std::move(AAction))
-    {
-        AWidget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override
-    {
-        if (AEvent->type() == QEvent::Paint && FAction) {
-            AWatched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [action = std::move(FAction)] { action(); });
-            FAction = nullptr;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> FAction;
-};
 
 // The editor window: the memo, the file it shows and the form to save in.
 class TMemoEditor : public QWidget
@@ -174,17 +144,10 @@ int main(int argc, char **argv)
 
     const QString package = parser.isSet(dictionaryOption)
                                 ? parser.value(dictionaryOption)
-                                : QCoreApplication::applicationDirPath() + QStringLiteral("/dictionaries/en_US.oxt");
+                                : DefaultExamplePackage();
     TXQZSpellChecker checker;
     try {
-        if (!QFile::exists(package))
-            throw EXQZDictFile(QStringLiteral("Dictionary package not found: %1").arg(package));
-        TXQZDictFile *file = checker.Files()->Add();
-        file->SetFileName(package);
-        file->SetActive(true);
-        checker.OpenAll(false, TXQZDictKinds{dkSpell});
-        if (!checker.HasActiveDicts(TXQZDictKinds{dkSpell}))
-            throw EXQZDictFile(QStringLiteral("No spelling dictionary in %1").arg(package));
+        OpenExamplePackage(checker, package, QString());
     } catch (const std::exception &e) {
         Err() << "memo-edit: " << e.what() << '\n';
         return 1;

@@ -16,6 +16,7 @@
 //   line <edit> <left> <right> <top> <height> <word>:<0|1> ...
 // (1 for a misspelled word), so that a test can look at the picture.
 
+#include "ExampleSupport.h"
 #include "controls/XQZSpellEdit.h"
 #include "spell/XQZSpellChecker.h"
 
@@ -42,38 +43,6 @@ const char MULTI_LINE[] =
     "Live speling marks every wrong word at once.\n"
     "This third line is spelled correctly.\n"
     "Anothr line with two erors in it.";
-
-QTextStream &Err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
-
-// Calls AAction once, after the first paint of AWidget has completed.
-class AfterFirstPaint : public QObject
-{
-public:
-    AfterFirstPaint(QWidget *AWidget, std::function<void()> AAction)
-        : QObject(AWidget), FAction(std::move(AAction))
-    {
-        AWidget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *AWatched, QEvent *AEvent) override
-    {
-        if (AEvent->type() == QEvent::Paint && FAction) {
-            AWatched->removeEventFilter(this);
-            // Once this paint and the work it posted are done.
-            QTimer::singleShot(0, this, [action = std::move(FAction)] { action(); });
-            FAction = nullptr;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> FAction;
-};
 
 // The displayed lines of one spelled edit, with the checker's verdict on
 // each word, in the form described at the top.
@@ -143,20 +112,10 @@ int main(int argc, char **argv)
 
     const QString package = parser.isSet(dictionaryOption)
                                 ? parser.value(dictionaryOption)
-                                : QCoreApplication::applicationDirPath() + QStringLiteral("/dictionaries/en_US.oxt");
+                                : DefaultExamplePackage();
     TXQZSpellChecker checker;
     try {
-        if (!QFile::exists(package))
-            throw EXQZDictFile(QStringLiteral("Dictionary package not found: %1").arg(package));
-        // The personal words go to each dictionary as it loads.
-        if (parser.isSet(personalOption))
-            checker.SetPersonalFileName(parser.value(personalOption));
-        TXQZDictFile *file = checker.Files()->Add();
-        file->SetFileName(package);
-        file->SetActive(true);
-        checker.OpenAll(false, TXQZDictKinds{dkSpell});
-        if (!checker.HasActiveDicts(TXQZDictKinds{dkSpell}))
-            throw EXQZDictFile(QStringLiteral("No spelling dictionary in %1").arg(package));
+        OpenExamplePackage(checker, package, parser.value(personalOption));
     } catch (const std::exception &e) {
         Err() << "standard-edits: " << e.what() << '\n';
         return 1;
