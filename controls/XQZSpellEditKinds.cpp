@@ -466,60 +466,64 @@ QMenu *TDocumentEditKind::CreateContextMenu(QWidget *AWatched, QContextMenuEvent
 }
 
 // ===========================================================================
-// TPlainTextEditKind
+// TDocumentEditOf: the two document editors' common names
 
-TPlainTextEditKind::TPlainTextEditKind(QPlainTextEdit *E)
-    : TDocumentEditKind(E)
+template <typename TEdit>
+bool TDocumentEditOf<TEdit>::Alive() const
 {
+    return qobject_cast<TEdit *>(Widget()) != nullptr;
 }
 
-QPlainTextEdit *TPlainTextEditKind::Edit() const
+template <typename TEdit>
+void TDocumentEditOf<TEdit>::Connect(QObject *AContext, const std::function<void()> &ATextChanged,
+                                     const std::function<void()> &ACaretMoved)
 {
-    return static_cast<QPlainTextEdit *>(Widget());
+    QObject::connect(Edit(), &TEdit::textChanged, AContext, ATextChanged);
+    QObject::connect(Edit(), &TEdit::cursorPositionChanged, AContext, ACaretMoved);
+    QObject::connect(Edit(), &TEdit::selectionChanged, AContext, ACaretMoved);
 }
 
-bool TPlainTextEditKind::Alive() const
-{
-    return qobject_cast<QPlainTextEdit *>(Widget()) != nullptr;
-}
-
-void TPlainTextEditKind::Connect(QObject *AContext, const std::function<void()> &ATextChanged,
-                                 const std::function<void()> &ACaretMoved)
-{
-    QObject::connect(Edit(), &QPlainTextEdit::textChanged, AContext, ATextChanged);
-    QObject::connect(Edit(), &QPlainTextEdit::cursorPositionChanged, AContext, ACaretMoved);
-    QObject::connect(Edit(), &QPlainTextEdit::selectionChanged, AContext, ACaretMoved);
-}
-
-bool TPlainTextEditKind::ReadOnly() const
+template <typename TEdit>
+bool TDocumentEditOf<TEdit>::ReadOnly() const
 {
     return Edit()->isReadOnly();
 }
 
-QTextDocument *TPlainTextEditKind::Document() const
+template <typename TEdit>
+QTextDocument *TDocumentEditOf<TEdit>::Document() const
 {
     return Edit()->document();
 }
 
-QTextCursor TPlainTextEditKind::TextCursor() const
+template <typename TEdit>
+QTextCursor TDocumentEditOf<TEdit>::TextCursor() const
 {
     return Edit()->textCursor();
 }
 
-void TPlainTextEditKind::SetTextCursor(const QTextCursor &C)
+template <typename TEdit>
+void TDocumentEditOf<TEdit>::SetTextCursor(const QTextCursor &C)
 {
     Edit()->setTextCursor(C);
 }
 
-QTextCursor TPlainTextEditKind::CursorForPosition(const QPoint &APos) const
+template <typename TEdit>
+QTextCursor TDocumentEditOf<TEdit>::CursorForPosition(const QPoint &APos) const
 {
     return Edit()->cursorForPosition(APos);
 }
 
-QRect TPlainTextEditKind::CursorRect(const QTextCursor &C) const
+template <typename TEdit>
+QRect TDocumentEditOf<TEdit>::CursorRect(const QTextCursor &C) const
 {
     return Edit()->cursorRect(C);
 }
+
+template class TDocumentEditOf<QPlainTextEdit>;
+template class TDocumentEditOf<QTextEdit>;
+
+// ===========================================================================
+// TPlainTextEditKind
 
 int TPlainTextEditKind::BlockBottom(const QTextBlock &ABlock) const
 {
@@ -543,59 +547,6 @@ TXQZTextLineIndex::TSource TPlainTextEditKind::LineSource() const
 
 // ===========================================================================
 // TTextEditKind
-
-TTextEditKind::TTextEditKind(QTextEdit *E)
-    : TDocumentEditKind(E)
-{
-}
-
-QTextEdit *TTextEditKind::Edit() const
-{
-    return static_cast<QTextEdit *>(Widget());
-}
-
-bool TTextEditKind::Alive() const
-{
-    return qobject_cast<QTextEdit *>(Widget()) != nullptr;
-}
-
-void TTextEditKind::Connect(QObject *AContext, const std::function<void()> &ATextChanged,
-                            const std::function<void()> &ACaretMoved)
-{
-    QObject::connect(Edit(), &QTextEdit::textChanged, AContext, ATextChanged);
-    QObject::connect(Edit(), &QTextEdit::cursorPositionChanged, AContext, ACaretMoved);
-    QObject::connect(Edit(), &QTextEdit::selectionChanged, AContext, ACaretMoved);
-}
-
-bool TTextEditKind::ReadOnly() const
-{
-    return Edit()->isReadOnly();
-}
-
-QTextDocument *TTextEditKind::Document() const
-{
-    return Edit()->document();
-}
-
-QTextCursor TTextEditKind::TextCursor() const
-{
-    return Edit()->textCursor();
-}
-
-void TTextEditKind::SetTextCursor(const QTextCursor &C)
-{
-    Edit()->setTextCursor(C);
-}
-
-QTextCursor TTextEditKind::CursorForPosition(const QPoint &APos) const
-{
-    return Edit()->cursorForPosition(APos);
-}
-
-QRect TTextEditKind::CursorRect(const QTextCursor &C) const
-{
-    return Edit()->cursorRect(C);
-}
 
 int TTextEditKind::BlockBottom(const QTextBlock &ABlock) const
 {

@@ -190,52 +190,50 @@ private:
     TXQZTextLineIndex FLines;
 };
 
-class XQZ_EXPORT TPlainTextEditKind final : public TDocumentEditKind
+// What QPlainTextEdit and QTextEdit name alike: their document, cursor,
+// signals and read-only state (defined for the two editors only).
+template <typename TEdit>
+class XQZ_EXPORT TDocumentEditOf : public TDocumentEditKind
 {
 public:
-    explicit TPlainTextEditKind(QPlainTextEdit *E);
-
-    TXQZSpellEdit::TEditKind Kind() const override { return TXQZSpellEdit::ekPlainTextEdit; }
     bool Alive() const override;
     void Connect(QObject *AContext, const std::function<void()> &ATextChanged,
                  const std::function<void()> &ACaretMoved) override;
     bool ReadOnly() const override;
 
 protected:
+    explicit TDocumentEditOf(TEdit *E) : TDocumentEditKind(E) {}
+    TEdit *Edit() const { return static_cast<TEdit *>(Widget()); }
+
     QTextDocument *Document() const override;
     QTextCursor TextCursor() const override;
     void SetTextCursor(const QTextCursor &C) override;
     QTextCursor CursorForPosition(const QPoint &APos) const override;
     QRect CursorRect(const QTextCursor &C) const override;
-    QMenu *StandardContextMenu(const QPoint &AAt) override;
-    int BlockBottom(const QTextBlock &ABlock) const override;
-    TXQZTextLineIndex::TSource LineSource() const override;
-
-private:
-    QPlainTextEdit *Edit() const;
 };
 
-class XQZ_EXPORT TTextEditKind final : public TDocumentEditKind
+class XQZ_EXPORT TPlainTextEditKind final : public TDocumentEditOf<QPlainTextEdit>
 {
 public:
-    explicit TTextEditKind(QTextEdit *E);
+    explicit TPlainTextEditKind(QPlainTextEdit *E) : TDocumentEditOf(E) {}
 
-    TXQZSpellEdit::TEditKind Kind() const override { return TXQZSpellEdit::ekTextEdit; }
-    bool Alive() const override;
-    void Connect(QObject *AContext, const std::function<void()> &ATextChanged,
-                 const std::function<void()> &ACaretMoved) override;
-    bool ReadOnly() const override;
+    TXQZSpellEdit::TEditKind Kind() const override { return TXQZSpellEdit::ekPlainTextEdit; }
 
 protected:
-    QTextDocument *Document() const override;
-    QTextCursor TextCursor() const override;
-    void SetTextCursor(const QTextCursor &C) override;
-    QTextCursor CursorForPosition(const QPoint &APos) const override;
-    QRect CursorRect(const QTextCursor &C) const override;
     QMenu *StandardContextMenu(const QPoint &AAt) override;
     int BlockBottom(const QTextBlock &ABlock) const override;
     TXQZTextLineIndex::TSource LineSource() const override;
+};
 
-private:
-    QTextEdit *Edit() const;
+class XQZ_EXPORT TTextEditKind final : public TDocumentEditOf<QTextEdit>
+{
+public:
+    explicit TTextEditKind(QTextEdit *E) : TDocumentEditOf(E) {}
+
+    TXQZSpellEdit::TEditKind Kind() const override { return TXQZSpellEdit::ekTextEdit; }
+
+protected:
+    QMenu *StandardContextMenu(const QPoint &AAt) override;
+    int BlockBottom(const QTextBlock &ABlock) const override;
+    TXQZTextLineIndex::TSource LineSource() const override;
 };
