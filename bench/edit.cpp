@@ -6,6 +6,7 @@
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "WidgetBench.h"
 #include "controls/XQZEdit.h"
 #include "controls/XQZEditTextLayout.h"
 #include "framework/XQZRowMeasure.h"
@@ -169,13 +170,5 @@ BENCHMARK(BM_Keystroke_QLineEdit)->Arg(40)->Arg(2000)->Unit(benchmark::kMicrosec
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

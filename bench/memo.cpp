@@ -14,6 +14,7 @@
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "WidgetBench.h"
 #include "controls/XQZMemo.h"
 #include "controls/XQZMemoStrings.h"
 #include "spell/XQZSpellChecker.h"
@@ -64,19 +65,6 @@ QString Document(int ALines)
     return text;
 }
 
-TXQZSpellChecker *Checker()
-{
-    static TXQZSpellChecker *checker = [] {
-        auto *c = new TXQZSpellChecker;
-        TXQZDictFile *file = c->Files()->Add();
-        file->SetFileName(QStringLiteral(XQZ_BIN_DIR "/dictionaries/en_US.oxt"));
-        file->SetActive(true);
-        c->OpenAll(false, TXQZDictKinds{dkSpell});
-        return c;
-    }();
-    return checker;
-}
-
 void SendKey(QWidget *AWidget, const QString &AText)
 {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, AText);
@@ -103,7 +91,7 @@ void BM_Keystroke_Memo(benchmark::State &AState)
     memo.resize(WIDGET_SIZE);
     memo.SetScrollBars(skVertical);
     memo.SetText(text);
-    memo.SetSpellChecker(Checker());
+    memo.SetSpellChecker(EnUsChecker());
     memo.show();
     memo.setFocus();
     Settle();
@@ -172,7 +160,7 @@ void BM_Load_Memo(benchmark::State &AState)
     memo.setFont(BenchFont());
     memo.resize(WIDGET_SIZE);
     memo.SetScrollBars(skVertical);
-    memo.SetSpellChecker(Checker());
+    memo.SetSpellChecker(EnUsChecker());
     memo.show();
     Settle();
     for (auto _ : AState) {
@@ -217,12 +205,5 @@ BENCHMARK(BM_Load_Plain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setFont(BenchFont());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, BenchFont());
 }

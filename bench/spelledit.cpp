@@ -7,6 +7,7 @@
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "WidgetBench.h"
 #include "controls/XQZSpellEdit.h"
 #include "spell/XQZSpellChecker.h"
 
@@ -50,20 +51,6 @@ const QString &BigText()
         return all.join(QLatin1Char('\n'));
     }();
     return text;
-}
-
-// One checker with the real en_US dictionary for all benchmarks.
-TXQZSpellChecker *Checker()
-{
-    static TXQZSpellChecker *checker = [] {
-        auto *c = new TXQZSpellChecker;
-        TXQZDictFile *file = c->Files()->Add();
-        file->SetFileName(QStringLiteral(XQZ_BIN_DIR "/dictionaries/en_US.oxt"));
-        file->SetActive(true);
-        c->OpenAll(false, TXQZDictKinds{dkSpell});
-        return c;
-    }();
-    return checker;
 }
 
 enum class Kind { Plain, Rich };
@@ -118,7 +105,7 @@ void Enable(QAbstractScrollArea *E, bool ASpelled)
 {
     if (!ASpelled)
         return;
-    if (!TXQZSpellChecker::EnableControl(E, Checker()))
+    if (!TXQZSpellChecker::EnableControl(E, EnUsChecker()))
         std::abort();
 }
 
@@ -207,13 +194,5 @@ BENCHMARK(BM_FirstPaint_Rich_Spelled)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }
