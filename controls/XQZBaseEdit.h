@@ -252,6 +252,20 @@ public:
     void BeginUpdate();
     // At the outermost end runs one update cycle.
     void EndUpdate();
+    // Runs AWork between BeginUpdate and EndUpdate (one update cycle);
+    // EndUpdate also runs when AWork raises.
+    template <typename TWork>
+    void WithinUpdate(TWork &&AWork)
+    {
+        BeginUpdate();
+        try {
+            AWork();
+        } catch (...) {
+            EndUpdate();
+            throw;
+        }
+        EndUpdate();
+    }
     bool IsUpdating() const { return FUpdateCount > 0; }
     void InvalidateLayout(TXQZEditChanges AChanges, int At);
     void InvalidateLayout(TXQZEditChange AChange, int At);
@@ -539,21 +553,6 @@ private:
         int Inserted = 0;
         QString RemovedText;
     };
-
-    // Runs AWork between BeginUpdate and EndUpdate; EndUpdate also runs when
-    // AWork raises.
-    template <typename TWork>
-    void WithinUpdate(TWork &&AWork)
-    {
-        BeginUpdate();
-        try {
-            AWork();
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
-    }
 
     void ApplySelText(QString AValue);
 

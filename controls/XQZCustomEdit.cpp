@@ -171,16 +171,11 @@ int TXQZCustomEdit::GetCharNear(QPoint P)
 
 void TXQZCustomEdit::SetNewText()
 {
-    BeginUpdate();
-    try {
+    WithinUpdate([&] {
         SetSelStart(1);
         SetSelLength(0);
         InvalidateText(1);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 bool TXQZCustomEdit::AutoCompleteActive() const
@@ -287,18 +282,13 @@ void TXQZCustomEdit::CorrectBounds()
 {
     if (!FAutoSize)
         return;
-    BeginUpdate();
-    try {
+    WithinUpdate([&] {
         const int h = AutoHeight();
         const int w = std::max(width(), FCustomButtons->Count() * FCustomButtonWidth + 30);
         // Layouts keep the height as well as a direct resize does.
         setFixedHeight(h);
         resize(w, h);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 void TXQZCustomEdit::CorrectWidth()
@@ -436,17 +426,12 @@ void TXQZCustomEdit::changeEvent(QEvent *AEvent)
     if (AEvent->type() != QEvent::FontChange || !SpellLink())
         return;
     try {
-        BeginUpdate();
-        try {
+        WithinUpdate([&] {
             // The row height changed with the font: rectangles and size follow.
             SetupRects();
             InvalidateLayout(TXQZEditChanges{euCursorAppearance, euTextAppearance}, CurrentChar());
             CorrectBounds();
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+        });
     } catch (...) {
         TXQZUserDialogs::HandleException(this);
     }

@@ -51,19 +51,6 @@ struct TXQZCustomMemo::TRowLayoutCache
     }
 };
 
-template <typename TWork>
-void TXQZCustomMemo::WithinUpdate(TWork &&AWork)
-{
-    BeginUpdate();
-    try {
-        AWork();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
-}
-
 // ===========================================================================
 // Construction
 

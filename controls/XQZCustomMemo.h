@@ -156,8 +156,6 @@ protected:
     void resizeEvent(QResizeEvent *AEvent) override;
 
 private:
-    template <typename TWork>
-    void WithinUpdate(TWork &&AWork);
 
     // A sub-object (margin, settings) reported a change.
     void GetChange(QObject *Sender);

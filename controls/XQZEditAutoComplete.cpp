@@ -149,16 +149,11 @@ void TXQZEditAutoComplete::AutoCompleteText(TXQZBaseEdit *anEditControl, const Q
     if (anEditControl->Text() != s)
         return; // refused (read-only, too long)
     // The completed tail is selected, so that typing on replaces it.
-    anEditControl->BeginUpdate();
-    try {
+    anEditControl->WithinUpdate([&] {
         anEditControl->SetCurrentChar(int(aText.size()) + 1);
         anEditControl->SetSelStart(int(aText.size()) + 1);
         anEditControl->SetSelLength(int(s.size() - aText.size()));
-    } catch (...) {
-        anEditControl->EndUpdate();
-        throw;
-    }
-    anEditControl->EndUpdate();
+    });
 }
 
 void TXQZEditAutoComplete::FollowText(TXQZBaseEdit *anEditControl, const QString &aText)

@@ -91,14 +91,9 @@ void TXQZEditSpellHost::GetLayout(int AFragmentId, int ATag, TXQZAreaAdder *AErr
 void TXQZEditSpellHost::SelectError(int AFragmentId, int AStart, int ACount)
 {
     Q_UNUSED(AFragmentId);
-    FEdit->BeginUpdate();
-    try {
+    FEdit->WithinUpdate([&] {
         FEdit->SetCurrentChar(AStart);
         FEdit->SetSelStart(AStart);
         FEdit->SetSelLength(ACount);
-    } catch (...) {
-        FEdit->EndUpdate();
-        throw;
-    }
-    FEdit->EndUpdate();
+    });
 }

@@ -69,16 +69,11 @@ void TXQZMemoSpellHost::GetLayout(int AFragmentId, int ATag, TXQZAreaAdder *AErr
 void TXQZMemoSpellHost::SelectError(int AFragmentId, int AStart, int ACount)
 {
     Q_UNUSED(AFragmentId);
-    FMemo->BeginUpdate();
-    try {
+    FMemo->WithinUpdate([&] {
         FMemo->SetCurrentChar(AStart);
         FMemo->SetSelStart(AStart);
         FMemo->SetSelLength(ACount);
-    } catch (...) {
-        FMemo->EndUpdate();
-        throw;
-    }
-    FMemo->EndUpdate();
+    });
 }
 
 void TXQZMemoSpellHost::Invalidate(TXQZEditChanges AChanges)
