@@ -361,19 +361,17 @@ void TDocumentEditKind::PaintWidget(QWidget *ATarget, QPaintEvent *AEvent)
     TScrollAreaAccess::ViewportEvent(Area(), AEvent);
 }
 
-int TDocumentEditKind::FirstVisibleLine()
+int TDocumentEditKind::FirstVisibleLine(const QTextBlock &ATop)
 {
-    const QTextCursor top = CursorForPosition(QPoint(0, 0));
-    return std::max(FLines.BlockFirstLine(top.block().blockNumber()), 0);
+    return std::max(FLines.BlockFirstLine(ATop.blockNumber()), 0);
 }
 
-bool TDocumentEditKind::VisibleLinesCurrent()
+bool TDocumentEditKind::VisibleLinesCurrent(const QTextBlock &ATop)
 {
     if (!Document())
         return false;
-    const QTextCursor top = CursorForPosition(QPoint(0, 0));
     const int height = PaintTarget() ? PaintTarget()->height() : 0;
-    for (QTextBlock block = top.block(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = ATop; block.isValid(); block = block.next()) {
         const int number = block.blockNumber();
         const int first = FLines.BlockFirstLine(number);
         if (first < 0)
@@ -397,13 +395,13 @@ bool TDocumentEditKind::VisibleLinesCurrent()
     return true;
 }
 
-void TDocumentEditKind::KeepVisibleGlyphs(QWidget *ATarget)
+void TDocumentEditKind::KeepVisibleGlyphs(QWidget *ATarget, const QTextBlock &ATop)
 {
     // The layouts free their shaped glyphs after laying out; every caret
     // position asked of a visible line (its origin, the ends of its marks)
     // would shape its block again. The visible blocks keep their glyphs.
     const int bottom = ATarget->height();
-    for (QTextBlock block = CursorForPosition(QPoint(0, 0)).block(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = ATop; block.isValid(); block = block.next()) {
         if (QTextLayout *layout = block.layout())
             layout->setCacheEnabled(true);
         if (BlockBottom(block) >= bottom)
@@ -413,12 +411,14 @@ void TDocumentEditKind::KeepVisibleGlyphs(QWidget *ATarget)
 
 void TDocumentEditKind::PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZSpellLink *ALink)
 {
-    KeepVisibleGlyphs(ATarget);
+    // The block at the top of the view, found once for the whole paint.
+    const QTextBlock top = CursorForPosition(QPoint(0, 0)).block();
+    KeepVisibleGlyphs(ATarget, top);
     // Lines that changed without notice (wrapping or tab settings, another
     // document given to the widget) are taken up before anything is drawn
     // from them.
     bool changed = FLines.Sync();
-    if (!VisibleLinesCurrent()) {
+    if (!VisibleLinesCurrent(top)) {
         FLines.Invalidate();
         FLines.Sync();
         changed = true;
@@ -431,7 +431,7 @@ void TDocumentEditKind::PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZ
     QTextDocument *doc = Document();
     const int bottom = ATarget->height();
     QPainter painter(ATarget);
-    for (int i = FirstVisibleLine(); FLines.HasLine(i); ++i) {
+    for (int i = FirstVisibleLine(top); FLines.HasLine(i); ++i) {
         QPoint origin;
         if (!LineOrigin(i, origin) || origin.y() >= bottom)
             break;

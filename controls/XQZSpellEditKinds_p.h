@@ -181,11 +181,12 @@ protected:
     QAbstractScrollArea *Area() const;
 
 private:
-    void KeepVisibleGlyphs(QWidget *ATarget);
-    int FirstVisibleLine();
+    // ATop: the block at the top of the view.
+    void KeepVisibleGlyphs(QWidget *ATarget, const QTextBlock &ATop);
+    int FirstVisibleLine(const QTextBlock &ATop);
     // False when the laid-out lines of the visible blocks are no longer the
     // ones of the index (the layout changed without any notice).
-    bool VisibleLinesCurrent();
+    bool VisibleLinesCurrent(const QTextBlock &ATop);
 
     TXQZTextLineIndex FLines;
 };
