@@ -1,7 +1,8 @@
 // Live spelling of Qt's standard document editors on a large real English
 // text (the system's licence texts repeated to about 20,000 lines): the cost
-// of one keystroke with its repaint, and of the first paint after the text
-// was set, with the spelling adapter (a real checker with the en_US
+// of one keystroke with its repaint, of the first paint after the text was
+// set, and of undoing and redoing a paste of about 5 MB; and of a keystroke
+// in a QLineEdit full of that text; with the spelling adapter (a real checker with the en_US
 // dictionary) and on the bare widget. Compare each "Spelled" figure with
 // the "Bare" one of the same widget kind.
 //
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QLineEdit>
 #include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -172,6 +174,65 @@ void FirstPaint(benchmark::State &AState, Kind AKind, bool ASpelled)
     Disable(edit.get(), ASpelled);
 }
 
+// A QLineEdit filled to its limit of 32,767 characters with the same text:
+// one typed character (every second one deleted again) with the repaint.
+void KeystrokeLineEditLong(benchmark::State &AState, bool ASpelled)
+{
+    QLineEdit edit;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    edit.setFont(font);
+    edit.resize(600, 30);
+    edit.show();
+    QString text = BigText();
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    edit.setText(text.left(edit.maxLength() - 1));
+    if (ASpelled && !TXQZSpellChecker::EnableControl(&edit, EnUsChecker()))
+        std::abort();
+    edit.setCursorPosition(int(edit.text().size() / 2));
+    QCoreApplication::processEvents();
+    edit.repaint();
+    bool insert = true;
+    for (auto _ : AState) {
+        if (insert)
+            edit.insert(QStringLiteral("x"));
+        else
+            edit.backspace();
+        insert = !insert;
+        QCoreApplication::processEvents();
+        edit.repaint();
+    }
+    if (ASpelled)
+        TXQZSpellChecker::DisableControl(&edit);
+}
+
+// Undo and redo of one paste of about 5 MB into a QPlainTextEdit, each with
+// the repaint after it.
+void UndoRedoPaste(benchmark::State &AState, bool ASpelled)
+{
+    auto edit = MakeEdit(Kind::Plain);
+    auto *plain = static_cast<QPlainTextEdit *>(edit.get());
+    Enable(edit.get(), ASpelled);
+    QString paste;
+    while (paste.size() < 5 * 1000 * 1000)
+        paste += BigText() + QLatin1Char('\n');
+    QTextCursor cursor = plain->textCursor();
+    cursor.insertText(paste);
+    plain->setTextCursor(cursor);
+    Repaint(edit.get());
+    for (auto _ : AState) {
+        plain->undo();
+        Repaint(edit.get());
+        plain->redo();
+        Repaint(edit.get());
+    }
+    Disable(edit.get(), ASpelled);
+}
+
+void BM_Keystroke_LineEdit_Long_Bare(benchmark::State &S) { KeystrokeLineEditLong(S, false); }
+void BM_Keystroke_LineEdit_Long_Spelled(benchmark::State &S) { KeystrokeLineEditLong(S, true); }
+void BM_UndoRedoPaste_Plain_Bare(benchmark::State &S) { UndoRedoPaste(S, false); }
+void BM_UndoRedoPaste_Plain_Spelled(benchmark::State &S) { UndoRedoPaste(S, true); }
 void BM_Keystroke_Plain_Bare(benchmark::State &S) { Keystroke(S, Kind::Plain, false); }
 void BM_Keystroke_Plain_Spelled(benchmark::State &S) { Keystroke(S, Kind::Plain, true); }
 void BM_Keystroke_Rich_Bare(benchmark::State &S) { Keystroke(S, Kind::Rich, false); }
@@ -181,6 +242,10 @@ void BM_FirstPaint_Plain_Spelled(benchmark::State &S) { FirstPaint(S, Kind::Plai
 void BM_FirstPaint_Rich_Bare(benchmark::State &S) { FirstPaint(S, Kind::Rich, false); }
 void BM_FirstPaint_Rich_Spelled(benchmark::State &S) { FirstPaint(S, Kind::Rich, true); }
 
+BENCHMARK(BM_Keystroke_LineEdit_Long_Bare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Keystroke_LineEdit_Long_Spelled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedoPaste_Plain_Bare)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_UndoRedoPaste_Plain_Spelled)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Keystroke_Plain_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Keystroke_Plain_Spelled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Keystroke_Rich_Bare)->Unit(benchmark::kMillisecond);

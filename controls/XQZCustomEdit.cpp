@@ -351,7 +351,8 @@ void TXQZCustomEdit::DrawEditText(QPainter *C)
     C->setFont(font());
     C->setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     RedefineTextColor(C);
-    TXQZRowMeasure(font()).Draw(C, originX, r.Top, FDisplayText->Text());
+    // Only the part of the row inside the text rectangle is drawn.
+    FDisplayText->Draw(C, originX, r.Top, r.Left, r.Right);
     if (SelLength() > 0 && !FNoSelection)
         DrawSelection(C, originX);
     if (FDisplayText->CheckSpell() && SpellLink())
@@ -368,7 +369,7 @@ void TXQZCustomEdit::DrawSelection(QPainter *C, int AOriginX)
         C->setClipRect(QRect(x1, r.Top, x2 - x1, RowHeight()), Qt::IntersectClip);
         C->fillRect(r.ToQRect(), HighlightBack());
         C->setPen(HighlightText());
-        TXQZRowMeasure(font()).Draw(C, AOriginX, r.Top, FDisplayText->Text());
+        FDisplayText->Draw(C, AOriginX, r.Top, std::max(x1, r.Left), std::min(x2, r.Right));
     } catch (...) {
         C->restore();
         throw;

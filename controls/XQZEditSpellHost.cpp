@@ -20,8 +20,10 @@ void TXQZEditSpellHost::Invalidate(TXQZEditChanges AChanges)
 {
     if (!FLink)
         return;
-    if (AChanges.Contains(euTextChanged) || AChanges.Contains(euSpellSettings))
+    if (AChanges.Contains(euSpellSettings))
         FLink->Invalidate(liErrors);
+    else if (AChanges.Contains(euTextChanged))
+        FLink->InvalidateFragments(0, 1, 1); // the one fragment is the whole text
     else if (AChanges.Contains(euTextLayout))
         FLink->Invalidate(liAreas);
 }

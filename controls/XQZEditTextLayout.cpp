@@ -51,7 +51,9 @@ TXQZEditTextLayout::~TXQZEditTextLayout() = default;
 void TXQZEditTextLayout::Invalidate(TXQZEditChanges AChanges, const QString &AText, bool ACheckSpell)
 {
     if (AChanges.Contains(euTextChanged)) {
-        FText = AText;
+        // The edit's own text is read from the edit when needed.
+        FOwnText = AText.constData() != FEdit->Text().constData() || AText.size() != FEdit->Text().size();
+        FText = FOwnText ? AText : QString();
         FCheckSpell = ACheckSpell;
         FHideCaretError = true;
         FValid = TXQZEditTextStatus();
@@ -75,14 +77,27 @@ void TXQZEditTextLayout::Invalidate(TXQZEditChanges AChanges)
 // ===========================================================================
 // Measuring
 
+const QString &TXQZEditTextLayout::Text() const
+{
+    return FOwnText ? FText : FEdit->Text();
+}
+
 void TXQZEditTextLayout::UpdateLayout()
 {
     if (FValid.Contains(tsLayout))
         return;
-    // The stage counts as done only once the measuring has succeeded.
-    TXQZRowMeasure(FEdit->font()).Measure(FText, -1, FTextDX);
-    FTextWidth = FTextDX.empty() ? 0 : FTextDX.back();
+    // The stage counts as done only once the measuring has succeeded; only
+    // the part of the row the change touched is laid out again.
+    FRow.SetFont(FEdit->font());
+    FRow.SetText(Text());
+    FTextWidth = FRow.Width();
     FValid.Include(tsLayout);
+}
+
+void TXQZEditTextLayout::Draw(QPainter *APainter, int AOriginX, int ATop, int AVisibleLeft, int AVisibleRight)
+{
+    UpdateLayout();
+    FRow.Draw(APainter, AOriginX, ATop, AVisibleLeft, AVisibleRight);
 }
 
 int TXQZEditTextLayout::Width()
@@ -116,7 +131,32 @@ int TXQZEditTextLayout::RawGetCharNear(const std::vector<int> &AExtents, int X)
     return n + 1;
 }
 
-int TXQZEditTextLayout::RawCaretPos() const
+int TXQZEditTextLayout::RawCharPosToX(int APos)
+{
+    // As RawCharPosToX over the extents, read from the row.
+    UpdateLayout();
+    const int n = FRow.Length();
+    if (n == 0 || APos - 2 < 0)
+        return 1;
+    return FRow.Extent(std::min(APos - 1, n)) + 1;
+}
+
+int TXQZEditTextLayout::RawGetCharNear(int X)
+{
+    // As RawGetCharNear over the extents: the first extent right of x
+    // found by search instead of a walk from the start.
+    UpdateLayout();
+    const int x = X + 1;
+    const int n = FRow.Length();
+    const int i = FRow.FirstExtentAbove(x);
+    if (i > n)
+        return n + 1;
+    const int right = FRow.Extent(i);
+    const int left = i > 1 ? FRow.Extent(i - 1) : 0;
+    return right - x < x - left ? i + 1 : i;
+}
+
+int TXQZEditTextLayout::RawCaretPos()
 {
     return RawCharPosToX(FEdit->CurrentChar()) - 1;
 }
@@ -130,7 +170,7 @@ int TXQZEditTextLayout::CharPosToX(int APos)
 int TXQZEditTextLayout::GetCharNear(int X)
 {
     const int offset = ScrollOffset();
-    return RawGetCharNear(FTextDX, X - FEdit->TextRect().Left - offset);
+    return RawGetCharNear(X - FEdit->TextRect().Left - offset);
 }
 
 // ===========================================================================
@@ -209,8 +249,9 @@ int TXQZEditTextLayout::GetCaretPos(bool &ARedraw, bool &AScrolled)
 
 void TXQZEditTextLayout::GetSpellText(const QChar *&AText, int &ALength, int &APosOffset)
 {
-    AText = FText.isEmpty() ? nullptr : FText.constData();
-    ALength = int(FText.size());
+    const QString &text = Text();
+    AText = text.isEmpty() ? nullptr : text.constData();
+    ALength = int(text.size());
     APosOffset = 1;
 }
 

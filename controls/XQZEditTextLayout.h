@@ -1,8 +1,9 @@
 #pragma once
-// The layout of the single-line edit: the one row of text measured once per
-// text or layout change, caret and character positions read from the cached
-// extents, hit-testing, and the horizontal scroll offset that follows the
-// caret. Positions are 1-based, as everywhere in the edit controls.
+// The layout of the single-line edit: the one row of text kept laid out (a
+// change lays out again only the part of the row it touched), caret and
+// character positions read from it, hit-testing, drawing of the part in
+// view, and the horizontal scroll offset that follows the caret. Positions
+// are 1-based, as everywhere in the edit controls.
 //
 // The offset is added to raw x: client x = raw x + text rectangle left +
 // ScrollOffset. It is 0 or negative while a text wider than the text
@@ -10,12 +11,14 @@
 
 #include "controls/XQZBaseEdit.h"
 #include "framework/XQZExport.h"
+#include "framework/XQZRowLayout.h"
 #include "framework/XQZSet.h"
 
 #include <QString>
 
 #include <vector>
 
+class QPainter;
 class TXQZCustomEdit;
 
 enum TXQZEditTextStage
@@ -54,7 +57,12 @@ public:
     // origin (independent of scrolling).
     void GetSpellArea(int AStart, int ACount, int &X1, int &X2);
 
-    const QString &Text() const { return FText; }
+    // The display text: the edit's own text, or the mask in its place.
+    const QString &Text() const;
+    // Draws the part of the row between client x AVisibleLeft and
+    // AVisibleRight, with the row's origin at client x AOriginX and its top
+    // at ATop, in the painter's pen.
+    void Draw(QPainter *APainter, int AOriginX, int ATop, int AVisibleLeft, int AVisibleRight);
     // Width of the whole display text.
     int Width();
     int ScrollOffset();
@@ -81,16 +89,20 @@ private:
     void UpdateLayout();
     void UpdateCaret();
     bool CorrectScroll();
-    int RawCharPosToX(int APos) const { return RawCharPosToX(FTextDX, APos); }
-    int RawCaretPos() const;
+    int RawCharPosToX(int APos);
+    int RawGetCharNear(int X);
+    int RawCaretPos();
 
     TXQZCustomEdit *FEdit;
     TXQZEditTextStatus FValid;
     bool FCaretIntoView = false;
     bool *FRedraw = nullptr;
     bool *FScrolled = nullptr;
+    // The mask shown in place of the text; the edit's own text is read from
+    // the edit, never shared (a share would make its next edit copy it).
     QString FText;
-    std::vector<int> FTextDX;
+    bool FOwnText = false;
+    TXQZRowLayout FRow;
     int FTextWidth = 0;
     bool FCheckSpell = false;
     int FScrollOffset = 0;

@@ -280,8 +280,9 @@ void TXQZSpellEdit::TextChanged()
     if (!Usable())
         return;
     try {
-        FWidgetKind->TextChanged();
-        FLink->Invalidate(liErrors);
+        // Only the lines the edit replaced are spelled again.
+        const TXQZTextLineIndex::TLinesReplaced replaced = FWidgetKind->TextChanged();
+        FLink->InvalidateFragments(replaced.First, replaced.Removed, replaced.Added);
         CheckCaret(true);
     } catch (const std::exception &e) {
         WarnException("text change", &e);
@@ -511,6 +512,15 @@ void TXQZSpellEdit::TEditHost::GetText(int AFragmentId, const QChar *&AText, int
     APosOffset = std::max(FOwner->LineIndex(AFragmentId), 0);
 }
 
+void TXQZSpellEdit::TEditHost::GetFragmentSpan(int AFragmentId, int &APosOffset, int &ALength)
+{
+    // As GetText answers, from the line index alone.
+    APosOffset = 0;
+    ALength = 0;
+    if (FOwner->Usable() && AFragmentId >= 0 && FOwner->FWidgetKind->LineSpan(AFragmentId, APosOffset, ALength))
+        APosOffset = std::max(APosOffset, 0);
+}
+
 void TXQZSpellEdit::TEditHost::ReplaceText(int AFragmentId, int AStart, int ACount, const QString &S)
 {
     Q_UNUSED(AFragmentId);
@@ -528,7 +538,7 @@ void TXQZSpellEdit::TEditHost::GetLayout(int AFragmentId, int ATag, TXQZAreaAdde
     while (AErrors->Next(start, count)) {
         QPoint p1;
         QPoint p2;
-        if (!FOwner->PosFromChar(start, p1))
+        if (!FOwner->FWidgetKind->MayShow(start, count) || !FOwner->PosFromChar(start, p1))
             continue;
         // Where the word's end has no place on the word's line (the end of
         // the text, or the start of the next displayed line), the area ends

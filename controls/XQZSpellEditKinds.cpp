@@ -159,36 +159,29 @@ int TLineEditKind::LineFromChar(int APos)
     return APos >= 0 && APos <= TextLength() ? 0 : -1;
 }
 
-const QTextLayout &TLineEditKind::Layout()
+TXQZRowLayout &TLineEditKind::Row()
 {
-    const QString text = Edit()->displayText();
-    const QString font = Edit()->font().toString();
-    if (!FLayoutValid || text != FLayoutText || font != FLayoutFont) {
-        // Laid out as the line edit lays out its own text.
-        FLayout.clearLayout();
-        FLayout.setText(text);
-        FLayout.setFont(Edit()->font());
-        QTextOption option;
-        option.setTextDirection(Edit()->layoutDirection());
-        option.setFlags(QTextOption::IncludeTrailingSpaces);
-        FLayout.setTextOption(option);
-        FLayout.beginLayout();
-        FLayout.createLine();
-        FLayout.endLayout();
-        FLayoutText = text;
-        FLayoutFont = font;
+    QLineEdit *edit = Edit();
+    const QString text = edit->displayText();
+    if (!FLayoutValid || text.size() != FRow.Length()) {
+        // Laid out as the line edit lays out its own text; only the part a
+        // change touched is laid out again.
+        FRow.SetFont(edit->font());
+        FRow.SetDirection(edit->layoutDirection());
+        FRow.SetText(text);
         FLayoutValid = true;
     }
-    return FLayout;
+    return FRow;
 }
 
 bool TLineEditKind::TextOrigin(QPoint &AResult)
 {
-    const QTextLine line = Layout().lineAt(0);
-    if (!line.isValid())
-        return false;
+    if (FPainting) {
+        AResult = FPaintOrigin;
+        return true;
+    }
     const QRect caret = Edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    const int caretX = qRound(line.cursorToX(Edit()->cursorPosition()));
+    const int caretX = qRound(Row().X(Edit()->cursorPosition()));
     AResult = QPoint(caret.x() + LINE_EDIT_CURSOR_MARGIN - caretX, caret.y());
     return true;
 }
@@ -202,7 +195,7 @@ bool TLineEditKind::PosFromChar(int APos, QPoint &AResult)
     QPoint origin;
     if (!TextOrigin(origin))
         return false;
-    AResult = origin + QPoint(qRound(Layout().lineAt(0).cursorToX(APos)), 0);
+    AResult = origin + QPoint(qRound(Row().X(APos)), 0);
     return true;
 }
 
@@ -213,7 +206,7 @@ bool TLineEditKind::LineOrigin(int ALine, QPoint &AResult)
     QPoint origin;
     if (!TextOrigin(origin))
         return false;
-    AResult = origin + QPoint(qRound(Layout().lineAt(0).cursorToX(0)), 0);
+    AResult = origin + QPoint(qRound(Row().X(0)), 0);
     return true;
 }
 
@@ -223,6 +216,15 @@ QString TLineEditKind::LineText(int ALine)
     if (ALine != 0 || Edit()->echoMode() != QLineEdit::Normal)
         return QString();
     return Edit()->displayText();
+}
+
+bool TLineEditKind::LineSpan(int ALine, int &AStart, int &ALength)
+{
+    if (ALine != 0)
+        return false;
+    AStart = 0;
+    ALength = Edit()->echoMode() == QLineEdit::Normal ? int(Edit()->displayText().size()) : 0;
+    return true;
 }
 
 void TLineEditKind::PaintWidget(QWidget *ATarget, QPaintEvent *AEvent)
@@ -237,7 +239,7 @@ void TLineEditKind::PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZSpel
     if (edit->echoMode() != QLineEdit::Normal || edit->displayText().isEmpty())
         return;
     QPoint origin;
-    if (!LineOrigin(0, origin))
+    if (!TextOrigin(origin))
         return;
     // Within the text area: not on the frame.
     QRect area = edit->rect();
@@ -247,10 +249,27 @@ void TLineEditKind::PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZSpel
     }
     const QMargins margins = edit->textMargins();
     area.adjust(margins.left(), 0, -margins.right(), 0);
+    // The origin is asked once, and only the errors in view get areas: a
+    // long line costs the part of it that shows.
+    TXQZRowLayout &row = Row();
+    FVisibleFirst = std::max(row.FirstExtentAbove(area.left() - origin.x()) - 2, 0);
+    FVisibleLast = row.FirstExtentAbove(area.right() - origin.x()) + 1;
+    FPaintOrigin = origin;
+    FPainting = true;
+    struct TPaintEnd
+    {
+        bool &Flag;
+        ~TPaintEnd() { Flag = false; }
+    } paintEnd{FPainting};
     QPainter painter(ATarget);
     painter.setClipRect(area);
     const int height = edit->fontMetrics().height();
     ALink->DrawErrors(&painter, 0, 0, origin.x(), origin.y() + height - 1, nullptr);
+}
+
+bool TLineEditKind::MayShow(int AStart, int ACount) const
+{
+    return !FPainting || (AStart + ACount >= FVisibleFirst && AStart <= FVisibleLast);
 }
 
 QMenu *TLineEditKind::CreateContextMenu(QWidget *AWatched, QContextMenuEvent *AEvent)
@@ -355,6 +374,15 @@ QString TDocumentEditKind::LineText(int ALine)
     return text;
 }
 
+bool TDocumentEditKind::LineSpan(int ALine, int &AStart, int &ALength)
+{
+    if (!FLines.HasLine(ALine))
+        return false;
+    AStart = FLines.Line(ALine).Start;
+    ALength = FLines.Line(ALine).Length;
+    return true;
+}
+
 void TDocumentEditKind::PaintWidget(QWidget *ATarget, QPaintEvent *AEvent)
 {
     Q_UNUSED(ATarget);
@@ -428,6 +456,13 @@ void TDocumentEditKind::PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZ
         bool redraw = false;
         ALink->InvalidateCaret(ALink->CaretHidden(), redraw);
     }
+    // Synchronised once for the whole paint.
+    FLines.HoldSync(true);
+    struct TRelease
+    {
+        TXQZTextLineIndex &Lines;
+        ~TRelease() { Lines.HoldSync(false); }
+    } release{FLines};
     QTextDocument *doc = Document();
     const int bottom = ATarget->height();
     QPainter painter(ATarget);

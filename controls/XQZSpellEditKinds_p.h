@@ -8,6 +8,7 @@
 #include "framework/XQZExport.h"
 #include "controls/XQZSpellEdit.h"
 #include "controls/XQZTextLineIndex.h"
+#include "framework/XQZRowLayout.h"
 
 #include <QPointer>
 #include <QString>
@@ -69,9 +70,13 @@ public:
     virtual bool LineOrigin(int ALine, QPoint &AResult) = 0;
     // The text a line is scanned as.
     virtual QString LineText(int ALine) = 0;
+    // Where that text starts and how long it is, without building it; false
+    // beyond the text.
+    virtual bool LineSpan(int ALine, int &AStart, int &ALength) = 0;
 
-    // The widget's text changed; its layout changed (width, font, wrapping).
-    virtual void TextChanged() = 0;
+    // The widget's text changed: which fragments (lines) the change replaced.
+    virtual TXQZTextLineIndex::TLinesReplaced TextChanged() = 0;
+    // Its layout changed (width, font, wrapping).
     virtual void LayoutChanged() = 0;
     // What a font change makes stale for the link.
     virtual TXQZSpellInvalidate FontChangeKind() const = 0;
@@ -82,6 +87,14 @@ public:
     virtual void PaintWidget(QWidget *ATarget, QPaintEvent *AEvent) = 0;
     // Draws the link's marks over the lines in AUpdate.
     virtual void PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZSpellLink *ALink) = 0;
+    // While the marks are painted: false for an error that lies outside
+    // the part of its line in view (it gets no area).
+    virtual bool MayShow(int AStart, int ACount) const
+    {
+        Q_UNUSED(AStart);
+        Q_UNUSED(ACount);
+        return true;
+    }
     // For a mouse request, moves the caret where the click was (unless the
     // click is inside the selection), as text editors do; then the widget's
     // own standard menu.
@@ -118,24 +131,35 @@ public:
     bool PosFromChar(int APos, QPoint &AResult) override;
     bool LineOrigin(int ALine, QPoint &AResult) override;
     QString LineText(int ALine) override;
-    void TextChanged() override { FLayoutValid = false; }
+    bool LineSpan(int ALine, int &AStart, int &ALength) override;
+    TXQZTextLineIndex::TLinesReplaced TextChanged() override
+    {
+        FLayoutValid = false;
+        return {0, 1, 1};
+    }
     void LayoutChanged() override { FLayoutValid = false; }
     TXQZSpellInvalidate FontChangeKind() const override { return liAreas; }
     void PaintWidget(QWidget *ATarget, QPaintEvent *AEvent) override;
     void PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZSpellLink *ALink) override;
+    bool MayShow(int AStart, int ACount) const override;
     QMenu *CreateContextMenu(QWidget *AWatched, QContextMenuEvent *AEvent) override;
 
 private:
     QLineEdit *Edit() const;
-    const QTextLayout &Layout();
+    // The widget's text laid out as it lays it out, in pieces: a change
+    // lays out only what it touched, a position costs one piece.
+    TXQZRowLayout &Row();
     // Where the widget shows position 0 now (alignment, margins, horizontal
-    // scrolling), told by its caret rectangle.
+    // scrolling), told by its caret rectangle; asked once per paint.
     bool TextOrigin(QPoint &AResult);
 
-    QTextLayout FLayout;
-    QString FLayoutText;
-    QString FLayoutFont;
+    TXQZRowLayout FRow;
     bool FLayoutValid = false;
+    // While the marks are painted: the origin, and the code units in view.
+    bool FPainting = false;
+    QPoint FPaintOrigin;
+    int FVisibleFirst = 0;
+    int FVisibleLast = -1;
 };
 
 // The document editors: every displayed line of every block is a fragment.
@@ -156,7 +180,8 @@ public:
     bool PosFromChar(int APos, QPoint &AResult) override;
     bool LineOrigin(int ALine, QPoint &AResult) override;
     QString LineText(int ALine) override;
-    void TextChanged() override { FLines.TextChanged(); }
+    bool LineSpan(int ALine, int &AStart, int &ALength) override;
+    TXQZTextLineIndex::TLinesReplaced TextChanged() override { return FLines.TextChanged(); }
     void LayoutChanged() override { FLines.Invalidate(); }
     TXQZSpellInvalidate FontChangeKind() const override { return liErrors; }
     void PaintWidget(QWidget *ATarget, QPaintEvent *AEvent) override;

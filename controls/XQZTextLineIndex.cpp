@@ -49,6 +49,8 @@ TXQZTextLineIndex::TWrapKey TXQZTextLineIndex::WrapKey(const TSource &ASource)
 
 bool TXQZTextLineIndex::Sync()
 {
+    if (FSyncHeld && FValid)
+        return false;
     const TSource source = FSource();
     TWrapKey key = WrapKey(source);
     QTextDocument *doc = source.Document;
@@ -60,13 +62,16 @@ bool TXQZTextLineIndex::Sync()
         disconnect(FDocumentConnection);
         FDocumentConnection = QMetaObject::Connection();
         if (doc)
-            FDocumentConnection = connect(doc, &QTextDocument::contentsChange, this,
-                                          [this](int APos, int, int) { DocumentEdited(APos); });
+            FDocumentConnection =
+                connect(doc, &QTextDocument::contentsChange, this,
+                        [this](int APos, int ARemoved, int AAdded) { DocumentEdited(APos, ARemoved, AAdded); });
         FDocument = doc;
     }
     FLines.clear();
     FBlockFirst.assign(1, 0);
     FEditedBlock = -1;
+    FHasPending = false;
+    FBlockCount = doc ? doc->blockCount() : 0;
     FValid = true;
     return true;
 }
@@ -76,14 +81,32 @@ void TXQZTextLineIndex::Invalidate()
     FValid = false;
 }
 
-void TXQZTextLineIndex::TextChanged()
+TXQZTextLineIndex::TLinesReplaced TXQZTextLineIndex::TextChanged()
 {
-    if (FEditedBlock >= 0) {
-        TruncateLines(FEditedBlock);
-        FEditedBlock = -1;
-    } else {
+    constexpr int ALL = std::numeric_limits<int>::max();
+    const bool pending = FHasPending;
+    FHasPending = false;
+    if (FEditedBlock < 0 || !FValid) {
         FValid = false;
+        return {0, ALL, 0};
     }
+    TruncateLines(FEditedBlock);
+    FEditedBlock = -1;
+    if (!pending || FPending.RemovedLines < 0)
+        return {pending ? FPending.FirstLine : 0, ALL, 0};
+    // An edit beyond the lines read so far replaced none of them.
+    if (int(FBlockFirst.size()) - 1 != FPending.FirstBlock || FPending.FirstLine != int(FLines.size()))
+        return {FPending.FirstLine, ALL, 0};
+    // A few blocks are read again now, so that the lines after them keep
+    // their errors; a large edit is not laid out here.
+    constexpr int MAX_BLOCKS_READ = 64;
+    if (FPending.LastBlock - FPending.FirstBlock >= MAX_BLOCKS_READ)
+        return {FPending.FirstLine, ALL, 0};
+    ReadLines(FPending.LastBlock, -1);
+    if (FPending.LastBlock + 1 >= int(FBlockFirst.size()))
+        return {FPending.FirstLine, ALL, 0};
+    const int added = FBlockFirst[std::size_t(FPending.LastBlock) + 1] - FPending.FirstLine;
+    return {FPending.FirstLine, FPending.RemovedLines, added};
 }
 
 void TXQZTextLineIndex::TruncateLines(int ABlock)
@@ -95,16 +118,20 @@ void TXQZTextLineIndex::TruncateLines(int ABlock)
     FBlockFirst.resize(std::size_t(ABlock) + 1);
 }
 
-void TXQZTextLineIndex::DocumentEdited(int APos)
+void TXQZTextLineIndex::DocumentEdited(int APos, int ARemoved, int AAdded)
 {
+    Q_UNUSED(ARemoved);
     QTextDocument *doc = FDocument.data();
     if (!doc)
         return;
-    const QTextBlock block = doc->findBlock(std::clamp(APos, 0, std::max(doc->characterCount() - 1, 0)));
+    const int lastPos = std::max(doc->characterCount() - 1, 0);
+    const QTextBlock block = doc->findBlock(std::clamp(APos, 0, lastPos));
     int number = block.isValid() ? block.blockNumber() : 0;
+    const QTextBlock lastBlock = doc->findBlock(std::clamp(APos + std::max(AAdded, 0), 0, lastPos));
+    int last = lastBlock.isValid() ? lastBlock.blockNumber() : doc->blockCount() - 1;
     // The cells of a table (or the blocks of any other frame) share their
-    // widths: an edit in one may re-wrap all of them, so the lines are read
-    // again from the start of the outermost frame that holds the edit.
+    // widths: an edit in one may re-wrap all of them, so the lines of the
+    // whole outermost frame that holds the edit are read again.
     QTextCursor cursor(doc);
     cursor.setPosition(block.isValid() ? block.position() : 0);
     QTextFrame *root = doc->rootFrame();
@@ -113,10 +140,33 @@ void TXQZTextLineIndex::DocumentEdited(int APos)
         while (frame->parentFrame() && frame->parentFrame() != root)
             frame = frame->parentFrame();
         number = std::min(number, doc->findBlock(frame->firstPosition()).blockNumber());
+        last = std::max(last, doc->findBlock(std::min(frame->lastPosition(), lastPos)).blockNumber());
     }
     // The block before the change too: an edit at a paragraph's start is
     // next to the separator that ends the paragraph before.
     number = std::max(number - 1, 0);
+    last = std::max(last, number);
+    // Which lines the edited blocks had: the same blocks before the edit,
+    // in the numbering from before it.
+    const int blockCount = doc->blockCount();
+    const int oldLast = last - (blockCount - FBlockCount);
+    FBlockCount = blockCount;
+    const int read = int(FBlockFirst.size()) - 1;
+    TPendingEdit edit;
+    edit.FirstBlock = number;
+    edit.LastBlock = last;
+    edit.FirstLine = number <= read ? FBlockFirst[std::size_t(number)] : int(FLines.size());
+    if (oldLast + 1 <= read && oldLast + 1 >= number)
+        edit.RemovedLines = FBlockFirst[std::size_t(oldLast) + 1] - edit.FirstLine;
+    if (FHasPending) {
+        // Two edits before one text change: the lines from the first of
+        // them on are given up.
+        edit.FirstBlock = std::min(edit.FirstBlock, FPending.FirstBlock);
+        edit.FirstLine = std::min(edit.FirstLine, FPending.FirstLine);
+        edit.RemovedLines = -1;
+    }
+    FPending = edit;
+    FHasPending = true;
     // The lines of the changed blocks and of all after them (whose numbers
     // and positions moved) are read again when asked for; the layout may
     // not have taken up the change yet.

@@ -27,6 +27,16 @@ class XQZ_EXPORT TXQZTextLineIndex : public QObject
     Q_OBJECT
 
 public:
+    // Lines [First, First + Removed) were replaced by Added new ones; the
+    // lines after them moved by Added - Removed. Removed is INT_MAX (and
+    // Added 0) when the lines from First on are not known any more.
+    struct XQZ_EXPORT TLinesReplaced
+    {
+        int First = 0;
+        int Removed = 0;
+        int Added = 0;
+    };
+
     // One displayed line.
     struct XQZ_EXPORT TLine
     {
@@ -56,10 +66,16 @@ public:
     bool Sync();
     // Forgets every line (a change that was not seen as an edit).
     void Invalidate();
+    // While held (a paint that has just synchronised), the lines are taken
+    // as current without comparing what they were wrapped by again.
+    void HoldSync(bool AHold) { FSyncHeld = AHold; }
     // The widget reports its text changed: the layout has taken up the edits
     // by now, so the lines read since the first of them are read again; a
     // change that was not seen as an edit of the document forgets all.
-    void TextChanged();
+    // Returns which lines the change replaced: the lines of the edited
+    // blocks are read again (a few blocks at most; a larger edit gives up
+    // the lines from its first on).
+    TLinesReplaced TextChanged();
 
     // True when line ALine exists (reading as far as needed).
     bool HasLine(int ALine);
@@ -101,8 +117,8 @@ private:
     // Reads blocks until the index holds block AToBlock and line AToLine
     // (or the document ends).
     void ReadLines(int AToBlock, int AToLine);
-    // The document reports an edit at APos (before its layout takes it up).
-    void DocumentEdited(int APos);
+    // The document reports an edit (before its layout takes it up).
+    void DocumentEdited(int APos, int ARemoved, int AAdded);
 
     TSourceFunc FSource;
     std::vector<TLine> FLines;
@@ -114,4 +130,17 @@ private:
     QMetaObject::Connection FDocumentConnection;
     TWrapKey FWrapKey;                  // what the lines were wrapped by
     int FEditedBlock = -1;              // first block edited since the last text change (-1: none)
+    int FBlockCount = 0;                // the document's blocks as last seen
+    // The edit waiting for the widget's text change: its blocks in the new
+    // numbering, its first line and the lines it replaced (-1: not known).
+    struct TPendingEdit
+    {
+        int FirstBlock = 0;
+        int LastBlock = 0;
+        int FirstLine = 0;
+        int RemovedLines = -1;
+    };
+    bool FHasPending = false;
+    bool FSyncHeld = false;
+    TPendingEdit FPending;
 };

@@ -1,5 +1,7 @@
 #include "framework/XQZRowMeasure.h"
 
+#include "framework/XQZRowLayout.h"
+
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
@@ -34,26 +36,17 @@ TXQZRowMeasure::TXQZRowMeasure(const QFont &AFont)
 
 int TXQZRowMeasure::Measure(const QString &AText, int AMaxExtent, std::vector<int> &AExtents) const
 {
-    AExtents.assign(std::size_t(AText.size()), 0);
-    QTextLayout layout(AText, FFont);
-    QTextLine line;
-    LayOutRow(layout, line);
+    // The row in pieces: every extent costs one piece, not the whole row
+    // before it, so that measuring stays linear in the text's length.
+    TXQZRowLayout row(FFont);
+    row.SetText(AText);
+    const int n = int(AText.size());
+    AExtents.assign(std::size_t(n), 0);
     int fit = 0;
-    int extent = 0;
-    for (int i = 0; i < AText.size(); ++i) {
-        if (line.isValid())
-            extent = std::max(extent, int(std::ceil(line.cursorToX(i + 1) - 1e-6)));
-        AExtents[std::size_t(i)] = extent;
-    }
-    // The inner unit of a pair has no position of its own: it takes the
-    // extent of the whole pair.
-    for (int i = 0; i + 1 < AText.size(); ++i)
-        if (AText.at(i).isHighSurrogate() && AText.at(i + 1).isLowSurrogate())
-            AExtents[std::size_t(i)] = AExtents[std::size_t(i + 1)];
-    for (int i = 0; i < AText.size(); ++i) {
-        if (AMaxExtent >= 0 && AExtents[std::size_t(i)] > AMaxExtent)
-            break;
-        fit = i + 1;
+    for (int i = 0; i < n; ++i) {
+        AExtents[std::size_t(i)] = row.Extent(i + 1);
+        if (fit == i && (AMaxExtent < 0 || AExtents[std::size_t(i)] <= AMaxExtent))
+            fit = i + 1;
     }
     return fit;
 }
@@ -62,10 +55,9 @@ int TXQZRowMeasure::EndExtent(const QString &AText) const
 {
     if (AText.isEmpty())
         return 0;
-    QTextLayout layout(AText, FFont);
-    QTextLine line;
-    LayOutRow(layout, line);
-    return line.isValid() ? std::max(int(std::ceil(line.cursorToX(int(AText.size())) - 1e-6)), 0) : 0;
+    TXQZRowLayout row(FFont);
+    row.SetText(AText);
+    return row.Width();
 }
 
 int TXQZRowMeasure::TextWidth(const QString &AText) const

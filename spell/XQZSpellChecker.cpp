@@ -264,9 +264,29 @@ QString TXQZSpellChecker::GetWordSeparators()
     return TXQZWordScanner::DefaultSeparators();
 }
 
+void TXQZSpellChecker::Changed()
+{
+    FVerdicts.clear();
+    TXQZSpellBase::Changed();
+}
+
 bool TXQZSpellChecker::DoSpell(const QChar *AWord)
 {
-    return Spell(AWord);
+    // The same words come again and again from the links (every edit scans
+    // its line anew): their verdicts are remembered until the next change.
+    constexpr qsizetype MAX_VERDICTS = 50000;
+    qsizetype length = 0;
+    while (AWord[length] != QChar(0))
+        ++length;
+    const QString key = QString::fromRawData(AWord, length);
+    const auto known = FVerdicts.constFind(key);
+    if (known != FVerdicts.cend())
+        return known.value();
+    const bool good = Spell(AWord);
+    if (FVerdicts.size() >= MAX_VERDICTS)
+        FVerdicts.clear();
+    FVerdicts.insert(QString(AWord, length), good);
+    return good;
 }
 
 void TXQZSpellChecker::DoSuggest(const QChar *AWord, QStringList &AResult)

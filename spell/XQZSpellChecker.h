@@ -13,6 +13,7 @@
 #include "spell/XQZSpellObject.h"
 
 #include <QList>
+#include <QHash>
 #include <QSet>
 #include <QObject>
 #include <QString>
@@ -188,6 +189,11 @@ public:
     virtual int CompareDics(TXQZDictionary *L, TXQZDictionary *R);
 
 protected:
+    // Everything that decides what is correct (dictionaries, taught and
+    // ignored words) and how errors look goes through here: the remembered
+    // verdicts are forgotten, then every attached link refreshes.
+    void Changed();
+
     virtual void DoSaveConfig(TXQZCustomIniFile &F, bool ASaveFiles);
     virtual void DoLoadConfig(TXQZCustomIniFile &F, bool ALoadFiles);
 
@@ -204,4 +210,7 @@ private:
     bool FDesigning = false;
     std::unique_ptr<TXQZPersonalWords> FPersonal;
     QSet<QString> FIgnored;
+    // The links' words and their verdicts: an edit scans its line anew, and
+    // its words were nearly all asked before. Forgotten on every change.
+    QHash<QString, bool> FVerdicts;
 };

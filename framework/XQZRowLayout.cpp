@@ -1,0 +1,360 @@
+#include "framework/XQZRowLayout.h"
+
+#include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr qreal EPSILON = 1e-6;
+
+int Ceil(qreal AValue)
+{
+    return int(std::ceil(AValue - EPSILON));
+}
+
+// True when a piece may not start at APos: inside a surrogate pair or in
+// front of a mark that belongs to the character before.
+bool RunsLeftToRight(const QString &AText, Qt::LayoutDirection ADirection)
+{
+    if (ADirection == Qt::RightToLeft)
+        return false;
+    for (const QChar c : AText) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+bool InsideCluster(const QString &AText, int APos)
+{
+    if (APos <= 0 || APos >= AText.size())
+        return false;
+    const QChar c = AText.at(APos);
+    return (c.isLowSurrogate() && AText.at(APos - 1).isHighSurrogate()) || c.isMark();
+}
+
+} // namespace
+
+struct TXQZRowLayout::TPiece
+{
+    int Start = 0;
+    QString Text;
+    qreal X = 0;        // where the piece starts in the row
+    qreal Advance = 0;  // how far the next piece starts after it
+    // x of each boundary 0 .. length inside the piece, never decreasing;
+    // empty until first asked for.
+    std::vector<qreal> Bounds;
+    // Kept once the piece was drawn (or measured), with its glyphs.
+    std::unique_ptr<QTextLayout> Layout;
+    // Nothing in the piece runs right to left: its boundaries grow from
+    // left to right, and one of them is asked of the layout alone.
+    bool LeftToRight = true;
+
+    int Length() const { return int(Text.size()); }
+    int End() const { return Start + Length(); }
+};
+
+TXQZRowLayout::TXQZRowLayout(const QFont &AFont)
+    : FFont(AFont)
+{
+}
+
+TXQZRowLayout::~TXQZRowLayout() = default;
+
+int TXQZRowLayout::PieceCount() const
+{
+    return int(FPieces.size());
+}
+
+void TXQZRowLayout::SetFont(const QFont &AFont)
+{
+    if (AFont == FFont && AFont.resolveMask() == FFont.resolveMask())
+        return;
+    FFont = AFont;
+    for (TPiece &piece : FPieces)
+        LayOut(piece, FPieces.size() <= 4);
+    PlacePieces(0);
+}
+
+void TXQZRowLayout::SetDirection(Qt::LayoutDirection ADirection)
+{
+    if (ADirection == FDirection)
+        return;
+    FDirection = ADirection;
+    for (TPiece &piece : FPieces)
+        LayOut(piece, FPieces.size() <= 4);
+    PlacePieces(0);
+}
+
+QString TXQZRowLayout::Text() const
+{
+    QString result;
+    result.reserve(FLength);
+    for (const TPiece &piece : FPieces)
+        result += piece.Text;
+    return result;
+}
+
+int TXQZRowLayout::CommonPrefix(const QString &AText) const
+{
+    int n = 0;
+    const int limit = std::min(FLength, int(AText.size()));
+    for (const TPiece &piece : FPieces) {
+        const int len = std::min(piece.Length(), limit - n);
+        if (len <= 0)
+            break;
+        const QChar *a = piece.Text.constData();
+        const QChar *b = AText.constData() + n;
+        if (QStringView(a, len) == QStringView(b, len)) {
+            n += len;
+            continue;
+        }
+        int k = 0;
+        while (k < len && a[k] == b[k])
+            ++k;
+        return n + k;
+    }
+    return n;
+}
+
+int TXQZRowLayout::CommonSuffix(const QString &AText, int APrefix) const
+{
+    int n = 0;
+    const int limit = std::min(FLength, int(AText.size())) - APrefix;
+    for (auto it = FPieces.rbegin(); it != FPieces.rend(); ++it) {
+        const int len = std::min(it->Length(), limit - n);
+        if (len <= 0)
+            break;
+        const QChar *a = it->Text.constData() + it->Length() - len;
+        const QChar *b = AText.constData() + AText.size() - n - len;
+        if (QStringView(a, len) == QStringView(b, len)) {
+            n += len;
+            continue;
+        }
+        int k = 0;
+        while (k < len && a[len - 1 - k] == b[len - 1 - k])
+            ++k;
+        return n + k;
+    }
+    return n;
+}
+
+void TXQZRowLayout::SetText(const QString &AText)
+{
+    const int newLength = int(AText.size());
+    if (FPieces.empty()) {
+        std::vector<TPiece> pieces;
+        MakePieces(AText, 0, newLength, pieces);
+        FPieces = std::move(pieces);
+        FLength = newLength;
+        PlacePieces(0);
+        return;
+    }
+    const int prefix = CommonPrefix(AText);
+    if (prefix == FLength && prefix == newLength)
+        return;
+    const int suffix = CommonSuffix(AText, prefix);
+    const int delta = newLength - FLength;
+    // The pieces that hold the changed part of the old text (a pure
+    // insertion: the piece it goes into).
+    const std::size_t first = PieceAt(prefix);
+    const std::size_t last = PieceAt(std::max(FLength - suffix - 1, prefix));
+    const int start = FPieces[first].Start;
+    const int end = FPieces[last].End() + delta;
+    std::vector<TPiece> pieces;
+    MakePieces(AText, start, end, pieces);
+    for (std::size_t i = last + 1; i < FPieces.size(); ++i)
+        FPieces[i].Start += delta;
+    const auto at = FPieces.erase(FPieces.begin() + std::ptrdiff_t(first), FPieces.begin() + std::ptrdiff_t(last) + 1);
+    FPieces.insert(at, std::make_move_iterator(pieces.begin()), std::make_move_iterator(pieces.end()));
+    FLength = newLength;
+    PlacePieces(first);
+}
+
+void TXQZRowLayout::MakePieces(const QString &AText, int AStart, int AEnd, std::vector<TPiece> &AResult)
+{
+    int start = AStart;
+    while (start < AEnd) {
+        int end = AEnd;
+        if (end - start > PIECE_MAX) {
+            // At a space when there is one in the second half of the
+            // piece; otherwise between two characters.
+            end = start + PIECE_SIZE;
+            int cut = end;
+            while (cut > start + PIECE_SIZE / 2 && AText.at(cut - 1).unicode() > 32)
+                --cut;
+            if (cut > start + PIECE_SIZE / 2)
+                end = cut;
+            while (end > start + 1 && InsideCluster(AText, end))
+                --end;
+        }
+        TPiece piece;
+        piece.Start = start;
+        piece.Text = AText.mid(start, end - start);
+        // A few pieces (an edit) keep their glyphs for the paint that follows.
+        LayOut(piece, AEnd - AStart <= 4 * PIECE_MAX);
+        AResult.push_back(std::move(piece));
+        start = end;
+    }
+}
+
+void TXQZRowLayout::LayOut(TPiece &APiece, bool AKeep)
+{
+    APiece.Layout.reset();
+    APiece.Bounds.clear();
+    QTextLayout *layout = DrawLayout(APiece);
+    const QTextLine line = layout->lineAt(0);
+    APiece.Advance = line.isValid() ? line.horizontalAdvance() : 0;
+    APiece.LeftToRight = RunsLeftToRight(APiece.Text, FDirection);
+    // A piece of a large change drops its glyphs again: it is shaped anew
+    // when it is measured or comes into view.
+    if (!AKeep)
+        APiece.Layout.reset();
+    ++FLaidOut;
+}
+
+void TXQZRowLayout::Measure(TPiece &APiece)
+{
+    if (!APiece.Bounds.empty())
+        return;
+    QTextLayout *layout = DrawLayout(APiece);
+    const QTextLine line = layout->lineAt(0);
+    const int n = APiece.Length();
+    APiece.Bounds.assign(std::size_t(n) + 1, 0);
+    qreal x = 0;
+    for (int k = 0; k <= n; ++k) {
+        if (line.isValid() && k > 0)
+            x = std::max(x, line.cursorToX(k));
+        APiece.Bounds[std::size_t(k)] = x;
+    }
+    // The boundary inside a pair has no position of its own: it takes the
+    // one behind the pair.
+    for (int k = 1; k < n; ++k)
+        if (APiece.Text.at(k - 1).isHighSurrogate() && APiece.Text.at(k).isLowSurrogate())
+            APiece.Bounds[std::size_t(k)] = APiece.Bounds[std::size_t(k) + 1];
+}
+
+QTextLayout *TXQZRowLayout::DrawLayout(TPiece &APiece)
+{
+    if (!APiece.Layout) {
+        APiece.Layout = std::make_unique<QTextLayout>(APiece.Text, FFont);
+        APiece.Layout->setCacheEnabled(true);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(FDirection);
+        APiece.Layout->setTextOption(option);
+        APiece.Layout->beginLayout();
+        QTextLine line = APiece.Layout->createLine();
+        if (line.isValid())
+            line.setPosition(QPointF(0, 0));
+        APiece.Layout->endLayout();
+    }
+    return APiece.Layout.get();
+}
+
+void TXQZRowLayout::PlacePieces(std::size_t AFrom)
+{
+    qreal x = AFrom > 0 && AFrom <= FPieces.size() ? FPieces[AFrom - 1].X + FPieces[AFrom - 1].Advance : 0;
+    for (std::size_t i = AFrom; i < FPieces.size(); ++i) {
+        FPieces[i].X = x;
+        x += FPieces[i].Advance;
+    }
+}
+
+std::size_t TXQZRowLayout::PieceAt(int APos) const
+{
+    if (FPieces.empty())
+        return 0;
+    const auto it = std::upper_bound(FPieces.begin(), FPieces.end(), APos,
+                                     [](int P, const TPiece &A) { return P < A.Start; });
+    return it == FPieces.begin() ? 0 : std::size_t(it - FPieces.begin()) - 1;
+}
+
+qreal TXQZRowLayout::X(int APos)
+{
+    if (FPieces.empty())
+        return 0;
+    APos = std::clamp(APos, 0, FLength);
+    TPiece &piece = FPieces[PieceAt(APos)];
+    const int local = std::min(APos - piece.Start, piece.Length());
+    if (piece.Bounds.empty() && piece.LeftToRight) {
+        // The boundary alone; inside a pair it is the one behind the pair.
+        int k = local;
+        if (k > 0 && k < piece.Length() && piece.Text.at(k - 1).isHighSurrogate()
+            && piece.Text.at(k).isLowSurrogate())
+            ++k;
+        const QTextLine line = DrawLayout(piece)->lineAt(0);
+        return piece.X + (k > 0 && line.isValid() ? std::max(line.cursorToX(k), qreal(0)) : 0);
+    }
+    Measure(piece);
+    return piece.X + piece.Bounds[std::size_t(local)];
+}
+
+int TXQZRowLayout::Extent(int ACount)
+{
+    if (ACount <= 0 || FPieces.empty())
+        return 0;
+    return std::max(Ceil(X(ACount)), 0);
+}
+
+int TXQZRowLayout::Width()
+{
+    return Extent(FLength);
+}
+
+int TXQZRowLayout::FirstExtentAbove(int AX)
+{
+    // The first piece that ends beyond AX; then the first boundary in it.
+    auto it = std::partition_point(FPieces.begin(), FPieces.end(),
+                                   [AX](const TPiece &A) { return Ceil(A.X + A.Advance) <= AX; });
+    for (; it != FPieces.end(); ++it) {
+        if (it->Bounds.empty() && it->LeftToRight) {
+            // Boundaries that only grow: searched, each asked of the layout.
+            int lo = 1;
+            int hi = it->Length() + 1;
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (std::max(Ceil(X(it->Start + mid)), 0) > AX)
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            if (lo <= it->Length())
+                return it->Start + lo;
+            continue;
+        }
+        Measure(*it);
+        for (int k = 1; k <= it->Length(); ++k)
+            if (std::max(Ceil(it->X + it->Bounds[std::size_t(k)]), 0) > AX)
+                return it->Start + k;
+    }
+    return FLength + 1;
+}
+
+void TXQZRowLayout::Draw(QPainter *APainter, qreal X, qreal Y, qreal AVisibleLeft, qreal AVisibleRight)
+{
+    // Glyphs reach a little beyond their advance (italics, overhangs): one
+    // piece more on each side is drawn than the span strictly needs.
+    auto it = std::partition_point(FPieces.begin(), FPieces.end(),
+                                   [&](const TPiece &A) { return X + A.X + A.Advance < AVisibleLeft; });
+    if (it != FPieces.begin())
+        --it;
+    for (int after = 0; it != FPieces.end() && after < 2; ++it) {
+        if (X + it->X > AVisibleRight)
+            ++after;
+        DrawLayout(*it)->draw(APainter, QPointF(X + it->X, Y));
+    }
+}
