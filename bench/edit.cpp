@@ -2,7 +2,9 @@
 // with its scroll correction, a hit test, and a typed character with its
 // repaint (also on a 40-character line), each compared with Qt's own
 // QLineEdit doing the same on the same text. The hit test is also compared with measuring the row afresh, which is
-// what the cached extents save on every query.
+// what the cached extents save on every query. Then a paste of 1 MB with live
+// spelling and keystrokes after it, against QLineEdit with the spelling
+// adapter (which keeps 32,767 characters of the paste) and the bare QLineEdit.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
@@ -10,13 +12,18 @@
 #include "controls/XQZEdit.h"
 #include "controls/XQZEditTextLayout.h"
 #include "framework/XQZRowMeasure.h"
+#include "spell/XQZSpellChecker.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
 #include <QFont>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -158,6 +165,119 @@ void BM_Keystroke_QLineEdit(benchmark::State &S)
     }
 }
 
+// A paste of 1 MB of text (a long line of words, some misspelled) into an
+// empty edit with live spelling, with the repaint after it; then keystrokes
+// in that edit (every second one deleting the character typed before).
+const QString &PasteText()
+{
+    static const QString text = [] {
+        const QString line = QStringLiteral("The quick brwn fox jumps over the lazy dog and keeps runing. ");
+        QString s;
+        while (s.size() < 1024 * 1024)
+            s += line;
+        return s.left(1024 * 1024);
+    }();
+    return text;
+}
+
+void BM_Paste_XQZEdit(benchmark::State &S)
+{
+    QApplication::clipboard()->setText(PasteText());
+    for (auto _ : S) {
+        S.PauseTiming();
+        auto edit = std::make_unique<TXQZEdit>();
+        edit->setFont(BenchFont());
+        edit->resize(300, 24);
+        edit->SetSpellChecker(EnUsChecker());
+        edit->show();
+        QCoreApplication::processEvents();
+        S.ResumeTiming();
+        edit->PasteFromClipboard();
+        QCoreApplication::processEvents();
+        edit->repaint();
+        S.PauseTiming();
+        edit.reset();
+        S.ResumeTiming();
+    }
+}
+
+// QLineEdit with the spelling adapter takes the same paste (cut to its
+// 32,767 characters).
+void BM_Paste_QLineEdit(benchmark::State &S)
+{
+    QApplication::clipboard()->setText(PasteText());
+    for (auto _ : S) {
+        S.PauseTiming();
+        auto edit = std::make_unique<QLineEdit>();
+        edit->setFont(BenchFont());
+        edit->resize(300, 24);
+        if (!TXQZSpellChecker::EnableControl(edit.get(), EnUsChecker()))
+            std::abort();
+        edit->show();
+        QCoreApplication::processEvents();
+        S.ResumeTiming();
+        edit->paste();
+        QCoreApplication::processEvents();
+        edit->repaint();
+        S.PauseTiming();
+        TXQZSpellChecker::DisableControl(edit.get());
+        edit.reset();
+        S.ResumeTiming();
+    }
+}
+
+void BM_KeystrokeAfterPaste_XQZEdit(benchmark::State &S)
+{
+    TXQZEdit edit;
+    edit.setFont(BenchFont());
+    edit.resize(300, 24);
+    edit.SetSpellChecker(EnUsChecker());
+    edit.show();
+    QApplication::clipboard()->setText(PasteText());
+    edit.PasteFromClipboard();
+    QCoreApplication::processEvents();
+    edit.repaint();
+    bool insert = true;
+    for (auto _ : S) {
+        if (insert)
+            edit.Insert(edit.CurrentChar(), QStringLiteral("x"));
+        else
+            edit.Replace(edit.CurrentChar() - 1, 1, QString());
+        insert = !insert;
+        QCoreApplication::processEvents();
+        edit.repaint();
+    }
+}
+
+void KeystrokeAfterPasteQLineEdit(benchmark::State &S, bool ASpelled)
+{
+    QLineEdit edit;
+    edit.setFont(BenchFont());
+    edit.resize(300, 24);
+    if (ASpelled && !TXQZSpellChecker::EnableControl(&edit, EnUsChecker()))
+        std::abort();
+    edit.show();
+    QApplication::clipboard()->setText(PasteText());
+    edit.paste();
+    QCoreApplication::processEvents();
+    edit.repaint();
+    bool insert = true;
+    for (auto _ : S) {
+        if (insert)
+            edit.insert(QStringLiteral("x"));
+        else
+            edit.backspace();
+        insert = !insert;
+        QCoreApplication::processEvents();
+        edit.repaint();
+    }
+    if (ASpelled)
+        TXQZSpellChecker::DisableControl(&edit);
+}
+
+void BM_KeystrokeAfterPaste_QLineEdit(benchmark::State &S) { KeystrokeAfterPasteQLineEdit(S, false); }
+void BM_KeystrokeAfterPaste_QLineEdit_Spelled(benchmark::State &S) { KeystrokeAfterPasteQLineEdit(S, true); }
+
 BENCHMARK(BM_CaretStep_XQZEdit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CaretStep_QLineEdit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HitTest_XQZEdit)->Unit(benchmark::kMicrosecond);
@@ -165,6 +285,11 @@ BENCHMARK(BM_HitTest_QLineEdit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HitTest_MeasureEachTime)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Keystroke_XQZEdit)->Arg(40)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Keystroke_QLineEdit)->Arg(40)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Paste_XQZEdit)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Paste_QLineEdit)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_KeystrokeAfterPaste_XQZEdit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeAfterPaste_QLineEdit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeAfterPaste_QLineEdit_Spelled)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -355,8 +355,18 @@ void TXQZCustomEdit::DrawEditText(QPainter *C)
     FDisplayText->Draw(C, originX, r.Top, r.Left, r.Right);
     if (SelLength() > 0 && !FNoSelection)
         DrawSelection(C, originX);
-    if (FDisplayText->CheckSpell() && SpellLink())
-        SpellLink()->DrawErrors(C, 0, 0, originX, r.Top + RowHeight() - 2, &r);
+    if (FDisplayText->CheckSpell() && SpellLink()) {
+        // The marks of the part in view only (a character on each side more).
+        FDisplayText->SetDrawSpan(std::max(GetCharNear(QPoint(r.Left, 0)) - 1, 1),
+                                  GetCharNear(QPoint(r.Right, 0)) + 1);
+        try {
+            SpellLink()->DrawErrors(C, 0, 0, originX, r.Top + RowHeight() - 2, &r);
+        } catch (...) {
+            FDisplayText->ClearDrawSpan();
+            throw;
+        }
+        FDisplayText->ClearDrawSpan();
+    }
 }
 
 void TXQZCustomEdit::DrawSelection(QPainter *C, int AOriginX)

@@ -82,10 +82,14 @@ void TXQZEditSpellHost::GetLayout(int AFragmentId, int ATag, TXQZAreaAdder *AErr
     Q_UNUSED(ATag);
     int start = 0;
     int count = 0;
+    TXQZEditTextLayout *layout = FEdit->DisplayText();
     while (AErrors->Next(start, count)) {
+        // A long text: only the errors in view are laid out.
+        if (!layout->MayShow(start, count))
+            continue;
         int x1 = 0;
         int x2 = 0;
-        FEdit->DisplayText()->GetSpellArea(start, count, x1, x2);
+        layout->GetSpellArea(start, count, x1, x2);
         AErrors->AddArea(x1, x2);
     }
 }

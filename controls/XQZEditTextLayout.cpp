@@ -94,6 +94,13 @@ void TXQZEditTextLayout::UpdateLayout()
     FValid.Include(tsLayout);
 }
 
+void TXQZEditTextLayout::SetDrawSpan(int AFirst, int ALast)
+{
+    FDrawing = true;
+    FDrawFirst = AFirst;
+    FDrawLast = ALast;
+}
+
 void TXQZEditTextLayout::Draw(QPainter *APainter, int AOriginX, int ATop, int AVisibleLeft, int AVisibleRight)
 {
     UpdateLayout();

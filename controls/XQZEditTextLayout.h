@@ -59,6 +59,15 @@ public:
 
     // The display text: the edit's own text, or the mask in its place.
     const QString &Text() const;
+    // While the row is drawn: the code units in view (1-based, inclusive),
+    // so that only the errors there are laid out; cleared afterwards.
+    void SetDrawSpan(int AFirst, int ALast);
+    void ClearDrawSpan() { FDrawing = false; }
+    // False for an error wholly outside the span being drawn.
+    bool MayShow(int AStart, int ACount) const
+    {
+        return !FDrawing || (AStart + ACount >= FDrawFirst && AStart <= FDrawLast);
+    }
     // Draws the part of the row between client x AVisibleLeft and
     // AVisibleRight, with the row's origin at client x AOriginX and its top
     // at ATop, in the painter's pen.
@@ -107,4 +116,7 @@ private:
     bool FCheckSpell = false;
     int FScrollOffset = 0;
     bool FHideCaretError = false;
+    bool FDrawing = false;
+    int FDrawFirst = 0;
+    int FDrawLast = 0;
 };
