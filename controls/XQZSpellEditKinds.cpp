@@ -354,9 +354,20 @@ bool TDocumentEditKind::LineOrigin(int ALine, QPoint &AResult)
 {
     if (!FLines.HasLine(ALine))
         return false;
+    if (FPainting)
+        for (const auto &known : FOrigins)
+            if (known.first == ALine) {
+                AResult = known.second;
+                return true;
+            }
     QTextCursor cursor(Document());
     cursor.setPosition(std::min(FLines.Line(ALine).Start, TextLength()));
     AResult = CursorRect(cursor).topLeft();
+    if (FPainting) {
+        if (FOrigins.size() >= 4)
+            FOrigins.erase(FOrigins.begin());
+        FOrigins.emplace_back(ALine, AResult);
+    }
     return true;
 }
 
@@ -400,6 +411,11 @@ bool TDocumentEditKind::VisibleLinesCurrent(const QTextBlock &ATop)
         return false;
     const int height = PaintTarget() ? PaintTarget()->height() : 0;
     for (QTextBlock block = ATop; block.isValid(); block = block.next()) {
+        // The layouts free their shaped glyphs after laying out; every caret
+        // position asked of a visible line (its origin, the ends of its
+        // marks) would shape its block again. The visible blocks keep them.
+        if (QTextLayout *layout = block.layout())
+            layout->setCacheEnabled(true);
         const int number = block.blockNumber();
         const int first = FLines.BlockFirstLine(number);
         if (first < 0)
@@ -423,29 +439,15 @@ bool TDocumentEditKind::VisibleLinesCurrent(const QTextBlock &ATop)
     return true;
 }
 
-void TDocumentEditKind::KeepVisibleGlyphs(QWidget *ATarget, const QTextBlock &ATop)
-{
-    // The layouts free their shaped glyphs after laying out; every caret
-    // position asked of a visible line (its origin, the ends of its marks)
-    // would shape its block again. The visible blocks keep their glyphs.
-    const int bottom = ATarget->height();
-    for (QTextBlock block = ATop; block.isValid(); block = block.next()) {
-        if (QTextLayout *layout = block.layout())
-            layout->setCacheEnabled(true);
-        if (BlockBottom(block) >= bottom)
-            break;
-    }
-}
-
 void TDocumentEditKind::PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZSpellLink *ALink)
 {
     // The block at the top of the view, found once for the whole paint.
     const QTextBlock top = CursorForPosition(QPoint(0, 0)).block();
-    KeepVisibleGlyphs(ATarget, top);
     // Lines that changed without notice (wrapping or tab settings, another
     // document given to the widget) are taken up before anything is drawn
     // from them.
     bool changed = FLines.Sync();
+    FOrigins.clear();
     if (!VisibleLinesCurrent(top)) {
         FLines.Invalidate();
         FLines.Sync();
@@ -456,13 +458,20 @@ void TDocumentEditKind::PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZ
         bool redraw = false;
         ALink->InvalidateCaret(ALink->CaretHidden(), redraw);
     }
-    // Synchronised once for the whole paint.
+    // Synchronised once for the whole paint; each line's origin is asked of
+    // the widget once.
     FLines.HoldSync(true);
+    FPainting = true;
     struct TRelease
     {
-        TXQZTextLineIndex &Lines;
-        ~TRelease() { Lines.HoldSync(false); }
-    } release{FLines};
+        TDocumentEditKind &Kind;
+        ~TRelease()
+        {
+            Kind.FLines.HoldSync(false);
+            Kind.FPainting = false;
+            Kind.FOrigins.clear();
+        }
+    } release{*this};
     QTextDocument *doc = Document();
     const int bottom = ATarget->height();
     QPainter painter(ATarget);

@@ -17,6 +17,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAbstractScrollArea;
 class QContextMenuEvent;
@@ -206,14 +208,15 @@ protected:
     QAbstractScrollArea *Area() const;
 
 private:
-    // ATop: the block at the top of the view.
-    void KeepVisibleGlyphs(QWidget *ATarget, const QTextBlock &ATop);
     int FirstVisibleLine(const QTextBlock &ATop);
     // False when the laid-out lines of the visible blocks are no longer the
     // ones of the index (the layout changed without any notice).
     bool VisibleLinesCurrent(const QTextBlock &ATop);
 
     TXQZTextLineIndex FLines;
+    // While the marks are painted: the origins of the lines asked last.
+    bool FPainting = false;
+    std::vector<std::pair<int, QPoint>> FOrigins;
 };
 
 // What QPlainTextEdit and QTextEdit name alike: their document, cursor,
