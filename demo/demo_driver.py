@@ -33,6 +33,16 @@ def ini(files, dicts):
     return ("\ufeff" + "\r\n".join(lines) + "\r\n").encode("utf-8")
 
 
+def x_display_env():
+    """The caller's environment with the program put on the X display that the
+    script drives, whatever platform the caller chose (a CI may export
+    QT_QPA_PLATFORM=offscreen, and then no window would reach the display)."""
+    env = dict(os.environ)
+    env["QT_QPA_PLATFORM"] = "xcb"
+    env.pop("WAYLAND_DISPLAY", None)
+    return env
+
+
 class Demo:
     def __init__(self, executable, workdir, config, on_timeout=None):
         self.state_file = os.path.join(workdir, "state.json")
@@ -43,7 +53,7 @@ class Demo:
         if os.path.exists(self.state_file):
             os.remove(self.state_file)
         self.proc = subprocess.Popen([executable, "--config", config, "--state-file", self.state_file],
-                                     stderr=self.stderr_file)
+                                     stderr=self.stderr_file, env=x_display_env())
         self.wait_for(lambda s: self.find(s, "MainForm"), "the main window", first=True)
 
     def state(self, first=False):
