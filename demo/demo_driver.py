@@ -74,7 +74,7 @@ class Program:
                 with open(self.state_file) as f:
                     return json.load(f)
             except (FileNotFoundError, json.JSONDecodeError):
-                time.sleep(0.05)
+                time.sleep(0.01)
         raise RuntimeError("no state file")
 
     @staticmethod
