@@ -50,6 +50,10 @@ EDIT_KEYS = ["BackSpace", "BackSpace", "Delete", "Left", "Right", "Up", "Down", 
              "ctrl+Return", "shift+Return"]
 
 
+PASTE_KEYS = {"ctrl+v", "shift+Insert"}
+MAX_TEXT = 20000
+
+
 class Failure(Exception):
     pass
 
@@ -208,6 +212,9 @@ class Run:
     def window_point(self):
         return self.point(self.find(WINDOW[self.name])["rect"])
 
+    def longest(self):
+        return max(len(self.find(n)["text"]) for n in EDITS[self.name])
+
     def hits(self, name, x, y):
         w = Program.find(self.state, name)
         if not w:
@@ -223,7 +230,12 @@ class Run:
         if r < 0.40:
             return ["key", self.rng.choice(PUNCTUATION)], False
         if r < 0.62:
-            return ["key", self.rng.choice(EDIT_KEYS)], False
+            key = self.rng.choice(EDIT_KEYS)
+            # Repeated pastes double the text: past a size the run would
+            # measure the speed of huge pastes, not look for faults.
+            if key in PASTE_KEYS and self.longest() > MAX_TEXT:
+                key = "ctrl+z"
+            return ["key", key], False
         if r < 0.74:
             # Clicks land anywhere in the window now and then (labels,
             # the cue edit's buttons), mostly in an edit.
@@ -318,12 +330,18 @@ class Run:
             self.input.run(["key", "Escape"])
             x, y, w, h = self.find(name)["rect"]
             self.input.run(["mousemove", str(x + 4), str(y + h // 2), "click", "1"])
+            # Undo goes on while it changes the text; a minute without change
+            # means it is stuck.
             deadline = time.time() + 60
+            last = None
             while True:
                 self.state = self.program.state()
                 edit = self.find(name)
                 if edit["focus"] and edit["undo"] is False:
                     break
+                if edit["text"] != last:
+                    last = edit["text"]
+                    deadline = time.time() + 60
                 if time.time() > deadline:
                     self.fail("%s does not undo back to its start" % name)
                 self.input.run(["key"] + ["ctrl+z"] * 20)
