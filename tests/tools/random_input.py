@@ -289,7 +289,7 @@ class Run:
             # The clear button empties the text and the undo stacks (unless
             # the click only closed a menu that was still open): the start
             # is taken from the state below once the stacks are seen empty.
-            deadline = time.time() + 2
+            deadline = time.time() + 5
             while not self.cleared() and time.time() < deadline:
                 time.sleep(0.05)
                 self.state = self.program.state()
