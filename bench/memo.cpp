@@ -12,6 +12,11 @@
 // Load: a 10 MB text file loaded into the memo and painted once, against
 // QPlainTextEdit::setPlainText of the same text and its first paint.
 //
+// Paste/N: N bytes of text (1 MB, 5 MB) on the clipboard pasted with Ctrl+V
+// into an empty memo with word wrap and live spelling (as memo-edit shows
+// it), until the window has answered and painted, against the same paste
+// into a bare QPlainTextEdit.
+//
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "WidgetBench.h"
@@ -20,6 +25,7 @@
 #include "spell/XQZSpellChecker.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFont>
@@ -27,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
@@ -196,12 +203,77 @@ void BM_Load_Plain(benchmark::State &AState)
     }
 }
 
+// About ABytes of the prose above with LF line ends, as another program
+// would copy it.
+QString ClipboardText(qint64 ABytes)
+{
+    return Document(int(ABytes / 61)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+void SendPaste(QWidget *AWidget)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(AWidget, &press);
+}
+
+void BM_Paste_Memo(benchmark::State &AState)
+{
+    const QString text = ClipboardText(AState.range(0));
+    TXQZMemo memo;
+    memo.setFont(BenchFont());
+    memo.resize(WIDGET_SIZE);
+    memo.SetScrollBars(skVertical);
+    memo.SetWordWrap(true);
+    memo.SetSpellChecker(EnUsChecker());
+    memo.show();
+    memo.setFocus();
+    Settle();
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        memo.SetText(QString());
+        QGuiApplication::clipboard()->setText(text);
+        Settle();
+        AState.ResumeTiming();
+        SendPaste(&memo);
+        Settle();
+        memo.repaint();
+    }
+    if (memo.GetLength() < text.size())
+        AState.SkipWithError("the text was not pasted");
+    memo.SetSpellChecker(nullptr);
+}
+
+void BM_Paste_Plain(benchmark::State &AState)
+{
+    const QString text = ClipboardText(AState.range(0));
+    QPlainTextEdit edit;
+    edit.setFont(BenchFont());
+    edit.resize(WIDGET_SIZE);
+    edit.show();
+    edit.setFocus();
+    Settle();
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        edit.clear();
+        QGuiApplication::clipboard()->setText(text);
+        Settle();
+        AState.ResumeTiming();
+        SendPaste(&edit);
+        Settle();
+        edit.viewport()->repaint();
+    }
+    if (edit.document()->characterCount() < text.size())
+        AState.SkipWithError("the text was not pasted");
+}
+
 } // namespace
 
 BENCHMARK(BM_Keystroke_Memo)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Keystroke_Plain)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load_Memo)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Load_Plain)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Paste_Memo)->Arg(1 << 20)->Arg(5 << 20)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Paste_Plain)->Arg(1 << 20)->Arg(5 << 20)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

@@ -374,8 +374,10 @@ public:
     void ReplaceSel(const QString &AText, bool ACanUndo = true);
     // Empties the undo stack (the redo stack stays).
     void EmptyUndoBuffer();
-    // The line interface of a control with one line; the memo answers by rows.
+    // The line requests of a control with one line; the memo answers all of
+    // them by rows (its text's lines are reached through its Lines()).
     virtual int GetLineCount();
+    // The characters of ALine; empty when there is no such line.
     virtual QString GetLine(int ALine);
     virtual int LineFromChar(int AIndex);
     virtual int LineIndex(int ALine);

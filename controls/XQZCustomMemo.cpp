@@ -726,7 +726,7 @@ void TXQZCustomMemo::DrawEditText(QPainter *C)
 // ===========================================================================
 // Line interface
 
-QString TXQZCustomMemo::GetLine(int AIndex)
+QString TXQZCustomMemo::GetLineText(int AIndex)
 {
     if (AIndex < 0 || AIndex >= FDisplayText->LineCount())
         return QString();
@@ -858,6 +858,11 @@ void TXQZCustomMemo::ExchangeLines(int AIndex1, int AIndex2)
 
 // ===========================================================================
 // Requests by rows
+
+QString TXQZCustomMemo::GetLine(int ARow)
+{
+    return GetRowText(ARow);
+}
 
 int TXQZCustomMemo::LineFromChar(int AIndex)
 {

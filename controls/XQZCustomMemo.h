@@ -91,8 +91,13 @@ public:
     void ScrollDown(int AStep);
 
     // --- Line interface ----------------------------------------------------
+    // Lines are the text's lines (between line breaks); Lines() offers the
+    // same as a string list. GetLine, of the standard requests below, is by
+    // rows like every other standard request.
 
-    QString GetLine(int AIndex);
+    // Line AIndex's characters without its break; empty outside the lines.
+    QString GetLineText(int AIndex);
+    // Row AIndex's characters; empty outside the rows.
     QString GetRowText(int AIndex);
     void GetLineParas(int AIndex, int &AStart, int &ACount);
     // Refuses an index outside the lines with an assertion naming it.
@@ -106,20 +111,22 @@ public:
     // --- Requests of Qt-independent callers, by rows (0-based positions) ----
     // The answers a standard multi-line edit gives: "line" means row here.
 
-    int GetLineCount() { return Rows(); }
-    int GetFirstVisibleLine() { return FirstRow(); }
+    int GetLineCount() override { return Rows(); }
+    int GetFirstVisibleLine() override { return FirstRow(); }
+    // ARow's characters (GetRowText); empty when ARow is not a row.
+    QString GetLine(int ARow) override;
     // The row of position AIndex (0-based); -1: the row of the selection start.
-    int LineFromChar(int AIndex);
+    int LineFromChar(int AIndex) override;
     // The 0-based position of ARow's first character; -1: the caret row.
     // -1 when ARow is not a row.
-    int LineIndex(int ARow);
+    int LineIndex(int ARow) override;
     // ARow's number of characters; -1: the caret row; 0 when not a row.
-    int LineLength(int ARow);
+    int LineLength(int ARow) override;
     // Scrolls by ARows rows, then moves the caret AChars characters within
     // its row (never beyond its first column or its end).
     void LineScroll(int AChars, int ARows);
     // The client point of position AIndex (0-based); none beyond the text.
-    std::optional<QPoint> PosFromChar(int AIndex);
+    std::optional<QPoint> PosFromChar(int AIndex) override;
     // Line and page steps (a page is 5 rows); other actions do nothing.
     void Scroll(QAbstractSlider::SliderAction AAction);
     void ScrollCaret();

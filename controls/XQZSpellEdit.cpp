@@ -7,10 +7,15 @@
 
 #include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -56,6 +61,56 @@ void ReserveRequestTypes()
 void WarnException(const char *AWhere, const std::exception *AError)
 {
     qWarning("XQZSpellEdit: %s failed: %s", AWhere, AError ? AError->what() : "unknown exception");
+}
+
+// True when the clipboard (or the X selection) offers nothing at all: no
+// data object, or one without a single format. That is the state of an X
+// clipboard without owner (nothing copied since login, or the program that
+// copied has quit), and Qt's document editors crash when they paste from it
+// (QWidgetTextControl::insertFromMimeData in Qt 6.4). Pasting nothing would
+// do nothing anyway, so the adapter drops such a paste.
+bool NothingToPaste(QClipboard::Mode AMode)
+{
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return true;
+    if (AMode == QClipboard::Selection && !clipboard->supportsSelection())
+        return false; // no middle-button paste here: nothing to guard
+    const QMimeData *data = clipboard->mimeData(AMode);
+    return !data || data->formats().isEmpty();
+}
+
+// The paste requests a document editor handles by itself and that end in
+// its insertFromMimeData: the paste keys, and the middle button's release
+// (the X selection) on the viewport.
+bool IsEmptyPaste(QEvent *AEvent)
+{
+    switch (AEvent->type()) {
+    case QEvent::KeyPress:
+        return static_cast<QKeyEvent *>(AEvent)->matches(QKeySequence::Paste)
+               && NothingToPaste(QClipboard::Clipboard);
+    case QEvent::MouseButtonRelease:
+        return static_cast<QMouseEvent *>(AEvent)->button() == Qt::MiddleButton
+               && NothingToPaste(QClipboard::Selection);
+    default:
+        return false;
+    }
+}
+
+// Keeps a menu's Paste entry (Qt names it "edit-paste") off while the
+// clipboard offers nothing, also when the clipboard's owner goes away while
+// the menu is open.
+void GuardMenuPaste(QMenu *AMenu)
+{
+    for (QAction *action : AMenu->actions())
+        if (action->objectName() == QLatin1String("edit-paste")) {
+            if (NothingToPaste(QClipboard::Clipboard))
+                action->setEnabled(false);
+            QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, action, [action] {
+                if (NothingToPaste(QClipboard::Clipboard))
+                    action->setEnabled(false);
+            });
+        }
 }
 
 } // namespace
@@ -395,6 +450,15 @@ bool TXQZSpellEdit::eventFilter(QObject *AWatched, QEvent *AEvent)
                 LayoutChanged(FWidgetKind->FontChangeKind());
             break;
         case QEvent::KeyPress:
+        case QEvent::MouseButtonRelease:
+            // A document editor would crash pasting from an empty clipboard.
+            if (Kind() != ekLineEdit && !FWidgetKind->ReadOnly() && IsEmptyPaste(AEvent)) {
+                AEvent->accept();
+                return true;
+            }
+            if (AEvent->type() == QEvent::KeyPress)
+                CheckCaretAsync();
+            break;
         case QEvent::MouseButtonPress:
             CheckCaretAsync();
             break;
@@ -459,6 +523,8 @@ bool TXQZSpellEdit::ContextMenu(QWidget *AWatched, QContextMenuEvent *AEvent)
     // A read-only text cannot take a correction.
     if (!FWidgetKind->ReadOnly())
         FLink->FillPopupMenu(menu, 0, nullptr);
+    if (Kind() != ekLineEdit)
+        GuardMenuPaste(menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     FMenu = menu;
     menu->popup(AEvent->globalPos());

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSaveFile>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -44,6 +45,20 @@ QJsonValue TextOf(QWidget *W)
         return l->text();
     if (auto *b = qobject_cast<QAbstractButton *>(W))
         return b->text();
+    return QJsonValue(QJsonValue::Null);
+}
+
+// Whether an edit can undo (null for anything else).
+QJsonValue UndoOf(QWidget *W)
+{
+    if (auto *e = qobject_cast<TXQZBaseEdit *>(W))
+        return e->CanUndo();
+    if (auto *e = qobject_cast<QLineEdit *>(W))
+        return e->isUndoAvailable();
+    if (auto *e = qobject_cast<QPlainTextEdit *>(W))
+        return e->document()->isUndoAvailable();
+    if (auto *e = qobject_cast<QTextEdit *>(W))
+        return e->document()->isUndoAvailable();
     return QJsonValue(QJsonValue::Null);
 }
 
@@ -91,6 +106,7 @@ QJsonObject Describe(QWidget *W, const QString &AName)
         {QStringLiteral("enabled"), W->isEnabled()},
         {QStringLiteral("focus"), focus != nullptr && (focus == W || W->isAncestorOf(focus))},
         {QStringLiteral("text"), TextOf(W)},
+        {QStringLiteral("undo"), UndoOf(W)},
         {QStringLiteral("checked"), check ? QJsonValue(check->isChecked()) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("rows"), rows},
         {QStringLiteral("current"), current},

@@ -4,7 +4,8 @@
 // (dialogs and message boxes included), with the keys
 //   name, class, rect ([x, y, width, height] on the screen), enabled,
 //   focus (it or a child has the keyboard focus), text (edits, memo, labels,
-//   buttons, check boxes, message boxes; else null), checked (check boxes;
+//   buttons, check boxes, message boxes; else null), undo (an edit can undo;
+//   else null), checked (check boxes;
 //   else null), rows (list and tree widgets: {"text": [columns], "checked":
 //   true/false/null}; else null), current (the current row of a list or
 //   tree, or -1; else null).

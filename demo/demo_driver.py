@@ -33,8 +33,21 @@ def ini(files, dicts):
     return ("\ufeff" + "\r\n".join(lines) + "\r\n").encode("utf-8")
 
 
-class Demo:
-    def __init__(self, executable, workdir, config, on_timeout=None):
+def x_display_env():
+    """The caller's environment with the program put on the X display that the
+    script drives, whatever platform the caller chose (a CI may export
+    QT_QPA_PLATFORM=offscreen, and then no window would reach the display)."""
+    env = dict(os.environ)
+    env["QT_QPA_PLATFORM"] = "xcb"
+    env.pop("WAYLAND_DISPLAY", None)
+    return env
+
+
+class Program:
+    """A program started with --state-file under the X display the script
+    drives (the demo, or one of the example programs)."""
+
+    def __init__(self, command, workdir, ready_name, on_timeout=None):
         self.state_file = os.path.join(workdir, "state.json")
         self.stderr_file = open(os.path.join(workdir, "stderr.txt"), "w+")
         self.on_timeout = on_timeout
@@ -42,9 +55,9 @@ class Demo:
         # first, before the program is ready for signals.
         if os.path.exists(self.state_file):
             os.remove(self.state_file)
-        self.proc = subprocess.Popen([executable, "--config", config, "--state-file", self.state_file],
-                                     stderr=self.stderr_file)
-        self.wait_for(lambda s: self.find(s, "MainForm"), "the main window", first=True)
+        self.proc = subprocess.Popen(list(command) + ["--state-file", self.state_file],
+                                     stderr=self.stderr_file, env=x_display_env())
+        self.wait_for(lambda s: self.find(s, ready_name), "the main window", first=True)
 
     def state(self, first=False):
         if not first:
@@ -61,7 +74,7 @@ class Demo:
                 with open(self.state_file) as f:
                     return json.load(f)
             except (FileNotFoundError, json.JSONDecodeError):
-                time.sleep(0.05)
+                time.sleep(0.01)
         raise RuntimeError("no state file")
 
     @staticmethod
@@ -97,6 +110,11 @@ class Demo:
     def stderr(self):
         self.stderr_file.seek(0)
         return self.stderr_file.read()
+
+
+class Demo(Program):
+    def __init__(self, executable, workdir, config, on_timeout=None):
+        super().__init__([executable, "--config", config], workdir, "MainForm", on_timeout)
 
 
 def red_pixels(rect):

@@ -9,7 +9,6 @@
 #include <QCollator>
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QLocale>
 
 #include <memory>
@@ -17,29 +16,6 @@
 namespace {
 
 const char *const UNIT = "XQZSpellChecker";
-
-// Names of all locales the platform knows, keyed by their lower-case
-// language-country tag; built once. Where several locales share a tag (one
-// language written in two scripts) the first one names it.
-const QHash<QString, QString> &KnownLocaleNames()
-{
-    static const QHash<QString, QString> names = [] {
-        QHash<QString, QString> map;
-        const QList<QLocale> all =
-            QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
-        for (const QLocale &locale : all) {
-            if (locale.language() == QLocale::C || locale.territory() == QLocale::AnyTerritory)
-                continue;
-            const QString tag = locale.name().replace(QLatin1Char('_'), QLatin1Char('-')).toLower();
-            if (!tag.contains(QLatin1Char('-')) || map.contains(tag))
-                continue;
-            map.insert(tag, QStringLiteral("%1 (%2)").arg(QLocale::languageToString(locale.language()),
-                                                          QLocale::territoryToString(locale.territory())));
-        }
-        return map;
-    }();
-    return names;
-}
 
 } // namespace
 
@@ -72,7 +48,20 @@ void TXQZDictionary::Free(TXQZDictionary *D)
 
 QString TXQZDictionary::LocaleDisplayName(const QString &ATag)
 {
-    return KnownLocaleNames().value(ATag.toLower());
+    // A language-country tag names a locale the platform knows when that
+    // locale answers to exactly that language and country (an unknown pair
+    // falls back to another locale). Asking for the one locale, rather than
+    // listing them all, keeps most of Qt's locale tables untouched.
+    const qsizetype dash = ATag.indexOf(QLatin1Char('-'));
+    if (dash <= 0 || dash == ATag.size() - 1 || ATag.indexOf(QLatin1Char('-'), dash + 1) >= 0)
+        return QString();
+    const QString tag = ATag.toLower();
+    const QLocale locale(tag.left(dash) + QLatin1Char('_') + tag.mid(dash + 1).toUpper());
+    if (locale.language() == QLocale::C || locale.territory() == QLocale::AnyTerritory
+        || locale.name().replace(QLatin1Char('_'), QLatin1Char('-')).toLower() != tag)
+        return QString();
+    return QStringLiteral("%1 (%2)").arg(QLocale::languageToString(locale.language()),
+                                         QLocale::territoryToString(locale.territory()));
 }
 
 QString TXQZDictionary::EntryName(const QString &ALocation)
@@ -173,18 +162,16 @@ void TXQZSpellDict::DoOpen()
     QString affixEntry;
     QString dictEntry;
     ParseLocations(FLocations, affixEntry, dictEntry);
-    FAffix = ReadEntry(affixEntry);
-    FDict = ReadEntry(dictEntry);
-    FHandle = hunspell->HunspellInit(FAffix, FDict, QByteArray());
-    if (!FHandle) {
-        // The engine refused the data: the dictionary stays switched on
-        // without taking part; its buffers are of no use.
-        FAffix = QByteArray();
-        FDict = QByteArray();
-        return;
-    }
-    if (TXQZSpellChecker *checker = SpellChecker())
-        checker->ApplyPersonalWords(FHandle);
+    // The engine keeps its own copy of the data it is handed: the inflated
+    // entries go as soon as it has read them (the word list alone is about
+    // a megabyte for a large language). An engine that refuses the data
+    // leaves the dictionary switched on without taking part.
+    const QByteArray affix = ReadEntry(affixEntry);
+    const QByteArray dict = ReadEntry(dictEntry);
+    FHandle = hunspell->HunspellInit(affix, dict, QByteArray());
+    if (FHandle)
+        if (TXQZSpellChecker *checker = SpellChecker())
+            checker->ApplyPersonalWords(FHandle);
 }
 
 void TXQZSpellDict::DoClose()
@@ -192,8 +179,6 @@ void TXQZSpellDict::DoClose()
     if (FHandle)
         TXQZNHunspell::Get()->HunspellFree(FHandle);
     FHandle = nullptr;
-    FAffix = QByteArray();
-    FDict = QByteArray();
 }
 
 TXQZHyphDict::TXQZHyphDict(TXQZDictFile *ASource, const TXQZDictInfo &AInfo) : TXQZDictionary(ASource, AInfo) {}
@@ -202,11 +187,8 @@ TXQZHyphDict::~TXQZHyphDict() = default;
 
 void TXQZHyphDict::DoOpen()
 {
-    TXQZNHunspell *hunspell = TXQZNHunspell::Get();
-    FHyph = ReadEntry(EntryName(FLocations.trimmed()));
-    FHandle = hunspell->HyphenInit(FHyph);
-    if (!FHandle)
-        FHyph = QByteArray();
+    // As for spelling: the engine keeps its own copy of the patterns.
+    FHandle = TXQZNHunspell::Get()->HyphenInit(ReadEntry(EntryName(FLocations.trimmed())));
 }
 
 void TXQZHyphDict::DoClose()
@@ -214,7 +196,6 @@ void TXQZHyphDict::DoClose()
     if (FHandle)
         TXQZNHunspell::Get()->HyphenFree(FHandle);
     FHandle = nullptr;
-    FHyph = QByteArray();
 }
 
 namespace {

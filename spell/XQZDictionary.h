@@ -115,10 +115,6 @@ protected:
     ~TXQZSpellDict() override;
     void DoOpen() override;
     void DoClose() override;
-
-private:
-    QByteArray FAffix;
-    QByteArray FDict;
 };
 
 // A hyphenation pattern file.
@@ -131,9 +127,6 @@ protected:
     ~TXQZHyphDict() override;
     void DoOpen() override;
     void DoClose() override;
-
-private:
-    QByteArray FHyph;
 };
 
 // Creates the dictionary class of a kind (DICT_CLASSES[AInfo.Kind]).

@@ -8,13 +8,15 @@
 #include "spell/XQZSpellChecker.h"
 #include "spell/XQZWordScanner.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
 #include <cstdio>
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <vector>
 
 namespace {
@@ -260,6 +262,16 @@ private:
     int FLines = 0;
 };
 
+// Loading a dictionary leaves megabytes of freed heap behind (the engine
+// builds its tables through many short-lived allocations); a long check run
+// should not keep them.
+void ReleaseFreedHeap()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 class TTool
 {
 public:
@@ -281,6 +293,10 @@ private:
     int Add(const QString &AWord);
 
     const TOptions &FOptions;
+    // The kinds of dictionary the command works with: the packages' other
+    // dictionaries are not loaded (a hyphenation dictionary costs about as
+    // much memory as a third of a spelling one and is no use to check).
+    TXQZDictKinds FNeeded{dkSpell, dkHyph};
     TXQZSpellChecker FChecker;
     TOutput FOut;
 };
@@ -353,7 +369,7 @@ void TTool::Configure()
         return;
     }
     for (TXQZDictionary *d : FChecker.Dictionaries())
-        if (fromOxt.contains(d->Source()))
+        if (fromOxt.contains(d->Source()) && FNeeded.Contains(d->Kind()))
             Activate(d);
 }
 
@@ -498,7 +514,13 @@ int TTool::Run()
     if (FOptions.NoSuggest && command != QLatin1String("check"))
         Fail(QString(), QStringLiteral("--no-suggest belongs to the check command"));
 
+    if (command == QLatin1String("hyphenate"))
+        FNeeded = TXQZDictKinds{dkHyph};
+    else if (command != QLatin1String("list") && command != QLatin1String("save-config")
+             && command != QLatin1String("add"))
+        FNeeded = TXQZDictKinds{dkSpell};
     Configure();
+    ReleaseFreedHeap();
     try {
         if (command == QLatin1String("list"))
             return List();
@@ -520,9 +542,14 @@ int TTool::Run()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // No application object: the tool runs no event loop, and the object
+    // would cost a megabyte of the tool's memory (its start-up touches much of
+    // Qt's and ICU's data). The arguments decode as Qt would decode them.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
     try {
-        const TOptions options = ParseArguments(QCoreApplication::arguments());
+        const TOptions options = ParseArguments(arguments);
         if (options.Help) {
             std::fputs(USAGE, stdout);
             return 0;

@@ -97,9 +97,9 @@ TEST(MemoLines, SetLineOutsideTheLinesIsRefused)
 TEST(MemoLines, GetLineAndRowOutsideGiveNothing)
 {
     auto memo = MakeMemo(A_B, 200);
-    EXPECT_EQ(memo->GetLine(1), QStringLiteral("B"));
-    EXPECT_EQ(memo->GetLine(2), QString());
-    EXPECT_EQ(memo->GetLine(-1), QString());
+    EXPECT_EQ(memo->GetLineText(1), QStringLiteral("B"));
+    EXPECT_EQ(memo->GetLineText(2), QString());
+    EXPECT_EQ(memo->GetLineText(-1), QString());
     EXPECT_EQ(memo->GetRowText(5), QString());
     int start = 0;
     int count = 0;

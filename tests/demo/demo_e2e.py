@@ -122,7 +122,8 @@ def run_without_library(workdir):
     for name in os.listdir(bindir):
         if name == os.path.basename(DEMO) or (name.startswith("libxqz") and ".so" in name):
             shutil.copy2(os.path.join(bindir, name), workdir)
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "LD_LIBRARY_PATH")}
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "LD_LIBRARY_PATH", "QT_QPA_PLATFORM")}
     try:
         result = subprocess.run([os.path.join(workdir, os.path.basename(DEMO))], env=env, timeout=20,
                                 stderr=subprocess.PIPE, stdout=subprocess.DEVNULL)

@@ -543,7 +543,7 @@ TEST_F(MainFormTest, StateSnapshotDescribesVisibleNamedWidgetsWithFixedKeys)
     for (const QJsonValue &v : TXQZDemoState::Snapshot()) {
         const QJsonObject o = v.toObject();
         EXPECT_EQ(o.keys(), (QStringList{"checked", "class", "current", "enabled", "focus", "name", "rect", "rows",
-                                         "text"}));
+                                         "text", "undo"}));
         byName.insert(o["name"].toString(), o);
     }
     EXPECT_FALSE(byName.contains("ScanPanel")); // hidden
@@ -553,6 +553,8 @@ TEST_F(MainFormTest, StateSnapshotDescribesVisibleNamedWidgetsWithFixedKeys)
     EXPECT_EQ(byName["LiveSpellCheckBox"]["text"].toString(), "Live spell enabled");
     EXPECT_TRUE(byName["Label1"]["checked"].isNull());
     EXPECT_TRUE(byName["Label1"]["rows"].isNull());
+    EXPECT_TRUE(byName["Label1"]["undo"].isNull());
+    EXPECT_EQ(byName["XQZEdit2"]["undo"], QJsonValue(false));
     EXPECT_EQ(byName["MessageBox"]["text"].toString(), "Hello there");
     const QJsonArray rect = byName["FullSpellButton"]["rect"].toArray();
     ASSERT_EQ(rect.size(), 4);

@@ -1,7 +1,10 @@
 #include "ExampleSupport.h"
 
+#include "demo/XQZDemoSignals.h"
+#include "demo/XQZDemoState.h"
 #include "spell/XQZSpellChecker.h"
 
+#include <QCommandLineOption>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -29,6 +32,38 @@ bool AfterFirstPaint::eventFilter(QObject *AWatched, QEvent *AEvent)
         FAction = nullptr;
     }
     return false;
+}
+
+const QCommandLineOption &StateFileOption()
+{
+    static const QCommandLineOption option(
+        QStringLiteral("state-file"),
+        QStringLiteral("Write the widgets' state to FILE once shown and on SIGUSR1; SIGTERM closes."),
+        QStringLiteral("FILE"));
+    return option;
+}
+
+namespace {
+
+void WriteState(const QString &AFileName)
+{
+    try {
+        TXQZDemoState::WriteFile(AFileName);
+    } catch (const std::exception &e) {
+        Err() << QCoreApplication::applicationName() << ": " << e.what() << Qt::endl;
+    }
+}
+
+} // namespace
+
+void EnableStateFile(QWidget *AWindow, const QString &AFileName)
+{
+    if (AFileName.isEmpty())
+        return;
+    auto *signalPipe = new TXQZDemoSignals(AWindow);
+    signalPipe->OnSnapshot = [AFileName] { WriteState(AFileName); };
+    signalPipe->OnClose = [AWindow] { AWindow->close(); };
+    new AfterFirstPaint(AWindow, [AFileName] { WriteState(AFileName); });
 }
 
 QString DefaultExamplePackage()

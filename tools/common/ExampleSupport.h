@@ -28,6 +28,16 @@ private:
     std::function<void()> FAction;
 };
 
+// For scripts that drive an example: the option "--state-file FILE", and
+// what it does when given. The program then writes a JSON snapshot of its
+// visible named widgets (rectangles on the screen, texts, whether an edit can
+// undo) to FILE once its window has been painted the first time and again on
+// every SIGUSR1; SIGTERM and SIGINT close the window. A script knows from a
+// fresh snapshot that the program still answers.
+class QCommandLineOption;
+const QCommandLineOption &StateFileOption();
+void EnableStateFile(QWidget *AWindow, const QString &AFileName);
+
 // The package beside the program: dictionaries/en_US.oxt.
 QString DefaultExamplePackage();
 

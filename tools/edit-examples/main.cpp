@@ -14,13 +14,14 @@
 // The window opens with the focus in SpellEdit; Tab moves down the edits.
 // The status line (StatusLabel) tells what the auto-complete did last.
 //
-//   edit-examples [--dictionary FILE] [--personal FILE] [--screenshot FILE]
+//   edit-examples [--dictionary FILE] [--personal FILE] [--screenshot FILE] [--state-file FILE]
 //
 // --personal names the personal word list that "Add to dictionary" appends
 // to (by default the user's own).
 //
 // --screenshot renders the window to a PNG once it has been painted the
-// first time and exits.
+// first time and exits. --state-file lets a script read the window back (see
+// ExampleSupport.h).
 
 #include "ExampleSupport.h"
 #include "controls/XQZEdit.h"
@@ -34,6 +35,8 @@
 #include <QFont>
 #include <QFormLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -53,6 +56,31 @@ const char *const COUNTRIES[] = {
     "Japan", "Kenya", "Latvia", "Lithuania", "Mexico", "Morocco", "Netherlands", "New Zealand", "Nigeria",
     "Norway", "Peru", "Poland", "Portugal", "Romania", "Slovakia", "Slovenia", "South Africa", "Spain",
     "Sweden", "Switzerland", "Turkey", "Ukraine", "United Kingdom", "United States", "Uruguay", "Vietnam",
+};
+
+// A one-line label that never asks for more width than the window has: a
+// long text is cut with an ellipsis (and shown whole in the tooltip), so a
+// long recorded name cannot widen the window past the screen.
+class TElidedLabel : public QLabel
+{
+public:
+    explicit TElidedLabel(const QString &AText) : QLabel(AText)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+    QSize sizeHint() const override { return QSize(0, QLabel::sizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        setToolTip(shown == text() ? QString() : text());
+        style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    }
 };
 
 TXQZEdit *NewEdit(const char *AName)
@@ -90,6 +118,7 @@ int main(int argc, char **argv)
     parser.addOption(dictionaryOption);
     parser.addOption(personalOption);
     parser.addOption(screenshotOption);
+    parser.addOption(StateFileOption());
     parser.process(app);
 
     const QString package = parser.isSet(dictionaryOption)
@@ -104,6 +133,7 @@ int main(int argc, char **argv)
     }
 
     QWidget window;
+    window.setObjectName(QStringLiteral("EditExamples"));
     window.setWindowTitle(QStringLiteral("Single-line edits"));
     auto *outer = new QVBoxLayout(&window);
     auto *form = new QFormLayout;
@@ -155,7 +185,7 @@ int main(int argc, char **argv)
     complete.SetMode({amText, amPopup});
     complete.SetAddUnknownOn({aaControlReturn});
     complete.SetCaseSensitive(false);
-    auto *status = new QLabel(QStringLiteral("%1 countries known").arg(names.size()));
+    auto *status = new TElidedLabel(QStringLiteral("%1 countries known").arg(names.size()));
     status->setObjectName(QStringLiteral("StatusLabel"));
     complete.SetOnAdd([status, &countries](QObject *, TXQZBaseEdit *, QString &text, bool &, TXQZAutoCompleteSource &) {
         status->setText(QStringLiteral("Recorded \"%1\" (%2 countries known)")
@@ -187,6 +217,7 @@ int main(int argc, char **argv)
             QCoreApplication::exit(status);
         });
     }
+    EnableStateFile(&window, parser.value(StateFileOption()));
     window.show();
     window.activateWindow();
     spellEdit->setFocus();

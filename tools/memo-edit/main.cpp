@@ -2,7 +2,7 @@
 // spelled live with the en_US package that lies beside the program
 // (dictionaries/en_US.oxt), with word wrap on.
 //
-//   memo-edit FILE [--dictionary FILE] [--screenshot PNG]
+//   memo-edit FILE [--dictionary FILE] [--screenshot PNG] [--state-file FILE]
 //
 // FILE is opened (and created when missing). Ctrl+S saves it in the form it
 // was loaded in: with its byte-order mark and encoding, or as system text
@@ -10,6 +10,7 @@
 // The context menu of a marked word offers the checker's suggestions.
 // --screenshot renders the window to a PNG once it has been painted the
 // first time and exits; without a display it runs on the offscreen platform.
+// --state-file lets a script read the window back (see ExampleSupport.h).
 
 #include "ExampleSupport.h"
 #include "controls/XQZMemo.h"
@@ -43,7 +44,9 @@ public:
     {
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
+        setObjectName(QStringLiteral("MemoEditor"));
         FMemo = new TXQZMemo(this);
+        FMemo->setObjectName(QStringLiteral("Memo"));
         FMemo->SetScrollBars(skVertical);
         FMemo->SetWordWrap(true);
         layout->addWidget(FMemo);
@@ -136,6 +139,7 @@ int main(int argc, char **argv)
                                               QStringLiteral("PNG"));
     parser.addOption(dictionaryOption);
     parser.addOption(screenshotOption);
+    parser.addOption(StateFileOption());
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
         Err() << "memo-edit: give exactly one FILE to edit\n";
@@ -172,6 +176,7 @@ int main(int argc, char **argv)
             QCoreApplication::exit(status);
         });
     }
+    EnableStateFile(&editor, parser.value(StateFileOption()));
     editor.show();
     editor.Memo()->setFocus();
     return QApplication::exec();

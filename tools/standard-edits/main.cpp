@@ -5,6 +5,7 @@
 // the suggestions.
 //
 //   standard-edits [--dictionary FILE] [--personal FILE] [--screenshot FILE [--words FILE]]
+//                  [--state-file FILE]
 //
 // --personal names the personal word list that "Add to dictionary" in the
 // context menu appends to (by default the user's own).
@@ -15,6 +16,8 @@
 // checker rejects, one line each:
 //   line <edit> <left> <right> <top> <height> <word>:<0|1> ...
 // (1 for a misspelled word), so that a test can look at the picture.
+//
+// --state-file lets a script read the window back (see ExampleSupport.h).
 
 #include "ExampleSupport.h"
 #include "controls/XQZSpellEdit.h"
@@ -104,6 +107,7 @@ int main(int argc, char **argv)
     parser.addOption(personalOption);
     parser.addOption(screenshotOption);
     parser.addOption(wordsOption);
+    parser.addOption(StateFileOption());
     parser.process(app);
     if (parser.isSet(wordsOption) && !parser.isSet(screenshotOption)) {
         Err() << "standard-edits: --words needs --screenshot\n";
@@ -122,13 +126,16 @@ int main(int argc, char **argv)
     }
 
     QWidget window;
+    window.setObjectName(QStringLiteral("StandardEdits"));
     window.setWindowTitle(QStringLiteral("Live spelling in standard edits"));
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(new QLabel(QStringLiteral("Single line (QLineEdit):")));
     auto *lineEdit = new QLineEdit(QString::fromUtf8(SINGLE_LINE));
+    lineEdit->setObjectName(QStringLiteral("LineEdit"));
     layout->addWidget(lineEdit);
     layout->addWidget(new QLabel(QStringLiteral("Several lines (QPlainTextEdit):")));
     auto *plainEdit = new QPlainTextEdit(QString::fromUtf8(MULTI_LINE));
+    plainEdit->setObjectName(QStringLiteral("PlainTextEdit"));
     layout->addWidget(plainEdit);
     auto *close = new QPushButton(QStringLiteral("Close"));
     QObject::connect(close, &QPushButton::clicked, &window, &QWidget::close);
@@ -170,6 +177,7 @@ int main(int argc, char **argv)
             QCoreApplication::exit(status);
         });
     }
+    EnableStateFile(&window, parser.value(StateFileOption()));
     window.show();
     return QApplication::exec();
 }
