@@ -756,12 +756,25 @@ void TXQZBaseEdit::UpdateLayout()
     if (state.Changes.Contains(euTextChanged)) {
         if (FOnTextChange)
             FOnTextChange(this, state.TextChangedAt);
+        emit textChangedAt(state.TextChangedAt);
         Change();
     }
-    if (state.Changes.Contains(euModified) && FOnModified)
-        FOnModified(this);
-    if (state.Changes.Contains(euCursorChanged) && FOnCursorPosChanged)
-        FOnCursorPosChanged(this);
+    if (state.Changes.Contains(euModified)) {
+        if (FOnModified)
+            FOnModified(this);
+        emit modificationChanged(FModified);
+    }
+    if (state.Changes.Contains(euCursorChanged)) {
+        if (FOnCursorPosChanged)
+            FOnCursorPosChanged(this);
+        emit cursorPositionChanged();
+    }
+    // An empty selection that only moves with the caret is no change.
+    if (FSelLength != FReportedSelLength || (FSelLength != 0 && FSelStart != FReportedSelStart)) {
+        FReportedSelStart = FSelStart;
+        FReportedSelLength = FSelLength;
+        emit selectionChanged();
+    }
 }
 
 void TXQZBaseEdit::UpdateCaret()
@@ -993,14 +1006,18 @@ QString TXQZBaseEdit::GetValueToValidate()
 void TXQZBaseEdit::RespondToError(int AErrorLevel)
 {
     FErrorIndication = AErrorLevel > 0;
-    if (AErrorLevel > 0 && FOnValidationError)
-        FOnValidationError(this, AErrorLevel);
+    if (AErrorLevel > 0) {
+        if (FOnValidationError)
+            FOnValidationError(this, AErrorLevel);
+        emit validationError(AErrorLevel);
+    }
 }
 
 void TXQZBaseEdit::Change()
 {
     if (FOnChange)
         FOnChange(this);
+    emit textChanged();
     if (FValidator)
         FValidator->Validate(this);
 }

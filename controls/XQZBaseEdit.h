@@ -106,12 +106,19 @@ using TXQZEditOptions = TXQZSet<TXQZEditOption>;
 // Characters that separate words; characters above 255 are never delimiters.
 using TXQZDelimiters = TXQZSet256<unsigned char>;
 
+// Registered with Qt's meta-object system so that form designers offer the
+// values as choices; the names stay usable unqualified.
+namespace XQZEditEnums {
+Q_NAMESPACE_EXPORT(XQZ_EXPORT)
 enum TEditCharCase
 {
     ecNormal,
     ecUpperCase,
     ecLowerCase
 };
+Q_ENUM_NS(TEditCharCase)
+} // namespace XQZEditEnums
+using namespace XQZEditEnums;
 
 // Where a search begins, and which way it goes.
 enum TXQZSearchStart
@@ -138,6 +145,32 @@ using TXQZValidationErrorEvent = std::function<void(QObject *Sender, int ErrorLe
 class XQZ_EXPORT TXQZBaseEdit : public QWidget, public IXQZValidatedControl
 {
     Q_OBJECT
+    // What a form designer sets, under the component set's names. The caret
+    // object's settings appear flattened (CaretStyle, CaretBlinkRate ...).
+    Q_PROPERTY(QString Text READ Text WRITE SetText NOTIFY textChanged)
+    Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_PROPERTY(bool Modified READ Modified WRITE SetModified NOTIFY modificationChanged DESIGNABLE false)
+    Q_PROPERTY(bool HideSelection READ HideSelection WRITE SetHideSelection)
+    Q_PROPERTY(bool AutoSelect READ AutoSelect WRITE SetAutoSelect)
+    Q_PROPERTY(bool OEMConvert READ OEMConvert WRITE SetOEMConvert)
+    Q_PROPERTY(Qt::Alignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(XQZEditEnums::TEditCharCase CharCase READ CharCase WRITE SetCharCase)
+    Q_PROPERTY(bool AskForLoop READ AskForLoop WRITE SetAskForLoop)
+    Q_PROPERTY(QColor HighlightBack READ HighlightBack WRITE SetHighlightBack)
+    Q_PROPERTY(QColor HighlightText READ HighlightText WRITE SetHighlightText)
+    Q_PROPERTY(bool FocusOnMouseAbove READ FocusOnMouseAbove WRITE SetFocusOnMouseAbove)
+    Q_PROPERTY(bool DraggingAllowed READ DraggingAllowed WRITE SetDraggingAllowed)
+    Q_PROPERTY(QString ValidationMsgString READ ValidationMsgString WRITE SetValidationMsgString)
+    Q_PROPERTY(XQZCaretEnums::TXQZCaretStyles CaretStyle READ CaretStyle WRITE SetCaretStyle)
+    Q_PROPERTY(int CaretBlinkRate READ CaretBlinkRate WRITE SetCaretBlinkRate)
+    Q_PROPERTY(int CaretWidth READ CaretWidth WRITE SetCaretWidth)
+    Q_PROPERTY(int CaretHeight READ CaretHeight WRITE SetCaretHeight)
+    Q_PROPERTY(int CurrentChar READ CurrentChar WRITE SetCurrentChar NOTIFY cursorPositionChanged DESIGNABLE false)
+    Q_PROPERTY(int SelStart READ SelStart WRITE SetSelStart NOTIFY selectionChanged DESIGNABLE false)
+    Q_PROPERTY(int SelLength READ SelLength WRITE SetSelLength NOTIFY selectionChanged DESIGNABLE false)
+    Q_PROPERTY(QString SelText READ GetSelText WRITE SetSelText NOTIFY selectionChanged DESIGNABLE false)
+    Q_PROPERTY(int FirstLine READ FirstLine)
 
 public:
     explicit TXQZBaseEdit(QWidget *AParent = nullptr);
@@ -229,6 +262,15 @@ public:
     QColor HighlightText() const { return FHighTextColor; }
     void SetHighlightText(const QColor &AValue);
     TXQZCaret *Caret() const { return FCaret.get(); }
+    // The caret's settings as properties of the control.
+    TXQZCaretStyles CaretStyle() const { return FCaret->Style(); }
+    void SetCaretStyle(TXQZCaretStyles AValue) { FCaret->SetStyle(AValue); }
+    int CaretBlinkRate() const { return FCaret->BlinkRate(); }
+    void SetCaretBlinkRate(int AValue) { FCaret->SetBlinkRate(AValue); }
+    int CaretWidth() const { return FCaret->Width(); }
+    void SetCaretWidth(int AValue) { FCaret->SetWidth(AValue); }
+    int CaretHeight() const { return FCaret->Height(); }
+    void SetCaretHeight(int AValue) { FCaret->SetHeight(AValue); }
 
     // True while overwrite applies to typed text: the process-wide mode lacks
     // emInsert, or this control forces overwriting.
@@ -424,6 +466,22 @@ public:
     void SetOnKeyPress(TXQZKeyPressEvent AValue) { FOnKeyPress = std::move(AValue); }
 
     QVariant inputMethodQuery(Qt::InputMethodQuery AQuery) const override;
+
+signals:
+    // Qt's signals beside the events: each is emitted right after its
+    // handler (OnChange, OnTextChangedAt, OnModified, OnCursorPosChanged,
+    // OnValidationError) and, like the handler, never inside BeginUpdate /
+    // EndUpdate nor while the control is being built. selectionChanged has
+    // no handler; it follows the same update cycle. OnKeyDown and OnKeyPress
+    // answer through a reference argument and stay handlers only.
+    void textChanged();
+    void textChangedAt(int At);
+    void modificationChanged(bool AModified);
+    void cursorPositionChanged();
+    void selectionChanged();
+    void validationError(int ErrorLevel);
+
+public:
 
     // Line breaks of AText as CR LF: a lone CR or LF becomes the pair.
     static QString NormalizeLineBreaks(const QString &AText);
@@ -664,4 +722,7 @@ private:
     TXQZKeyEvent FOnKeyDown;
     TXQZKeyPressEvent FOnKeyPress;
     std::unique_ptr<TXQZSpellLink> FSpellLink;
+    // The selection as selectionChanged last reported it.
+    int FReportedSelStart = 1;
+    int FReportedSelLength = 0;
 };

@@ -23,6 +23,7 @@ TXQZCustomEdit::TXQZCustomEdit(QWidget *AParent)
 {
     FCustomButtons->SetOnClick([this](TXQZSpecialButton *Btn, int index) { DoAClick(Btn, index); });
     FCustomButtons->SetOnLayoutChange([this] { ButtonsChanged(); });
+    connect(this, &TXQZBaseEdit::textChanged, this, [this] { FEditedSinceFinished = true; });
     resize(121, AutoHeight());
     InitializeEdit();
 }
@@ -110,6 +111,7 @@ void TXQZCustomEdit::DoAClick(TXQZSpecialButton *Btn, int index)
 {
     if (FOnBtnClick)
         FOnBtnClick(this, Btn, index);
+    emit buttonClicked(index);
 }
 
 void TXQZCustomEdit::ButtonsChanged()
@@ -398,6 +400,11 @@ bool TXQZCustomEdit::GetCommandKey(int &AKey, Qt::KeyboardModifiers AShift)
     else if (AKey == Qt::Key_Down)
         AKey = Qt::Key_Right;
     const bool enter = AKey == Qt::Key_Return || AKey == Qt::Key_Enter;
+    if (enter) {
+        emit returnPressed();
+        FEditedSinceFinished = false;
+        emit editingFinished();
+    }
     if (enter && AutoCompleteActive() && FAutoComplete->AddUnknownOn().Contains(aaControlReturn))
         FAutoComplete->Add(this, Text());
     return TXQZBaseEdit::GetCommandKey(AKey, AShift) || enter;
@@ -426,6 +433,10 @@ void TXQZCustomEdit::focusOutEvent(QFocusEvent *AEvent)
             update();
         if (AutoCompleteActive() && FAutoComplete->AddUnknownOn().Contains(aaControlExit))
             FAutoComplete->Add(this, Text());
+        if (FEditedSinceFinished && AEvent->reason() != Qt::PopupFocusReason) {
+            FEditedSinceFinished = false;
+            emit editingFinished();
+        }
     } catch (...) {
         TXQZUserDialogs::HandleException(this);
     }

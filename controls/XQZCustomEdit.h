@@ -26,6 +26,12 @@ using TXQZOnBtnClick = std::function<void(QObject *Sender, TXQZSpecialButton *Bt
 class XQZ_EXPORT TXQZCustomEdit : public TXQZBaseEdit
 {
     Q_OBJECT
+    Q_PROPERTY(QChar PasswordChar READ PasswordChar WRITE SetPasswordChar)
+    Q_PROPERTY(QString CueBanner READ CueBanner WRITE SetCueBanner)
+    Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
+    Q_PROPERTY(int CustomButtonWidth READ CustomButtonWidth WRITE SetCustomButtonWidth)
+    Q_PROPERTY(XQZButtonEnums::TXQZUserButtonStyle CustomButtonsStyle READ CustomButtonsStyle WRITE SetCustomButtonsStyle)
+    Q_PROPERTY(bool TabOnEnter READ TabOnEnter WRITE SetTabOnEnter)
 
 public:
     explicit TXQZCustomEdit(QWidget *AParent = nullptr);
@@ -76,6 +82,16 @@ public:
     // Whether the cue banner is due (the text is empty).
     virtual bool ShowCueBanner();
     bool AllowCopyPaste() override;
+
+signals:
+    // Emitted after OnBtnClick with the button's index.
+    void buttonClicked(int index);
+    // As QLineEdit's: Return or Enter was pressed (before TabOnEnter moves
+    // the focus on).
+    void returnPressed();
+    // As QLineEdit's: Return or Enter was pressed, or the edit lost the
+    // focus (not to a popup) with its text changed since the last time.
+    void editingFinished();
 
 protected:
     // --- The base edit's operations ----------------------------------------
@@ -133,4 +149,5 @@ private:
     TXQZOnBtnClick FOnBtnClick;
     QString FCueBanner;
     bool FIsEmpty = false;
+    bool FEditedSinceFinished = false;  // text changed since editingFinished
 };

@@ -19,6 +19,10 @@ class TXQZMemoStrings;
 class TXQZMemoSpellHost;
 class TXQZScrollBar;
 
+// Registered with Qt's meta-object system so that form designers offer the
+// values as choices; the names stay usable unqualified.
+namespace XQZMemoEnums {
+Q_NAMESPACE_EXPORT(XQZ_EXPORT)
 enum TXQZMemoScrollBarKind
 {
     skHorizontal,
@@ -27,6 +31,9 @@ enum TXQZMemoScrollBarKind
     skAuto,
     skNone
 };
+Q_ENUM_NS(TXQZMemoScrollBarKind)
+} // namespace XQZMemoEnums
+using namespace XQZMemoEnums;
 
 // Per-row margin painting: the row's strip, its first character and length.
 using TXQZOnMarginRowPaint =
@@ -35,6 +42,17 @@ using TXQZOnMarginRowPaint =
 class XQZ_EXPORT TXQZCustomMemo : public TXQZBaseEdit
 {
     Q_OBJECT
+    // OnMarginRowPaint hands over the painter of the paint under way and
+    // stays a handler only; OnCurrentRowChanged and OnRowCountChanged are
+    // never raised, so they have no signals.
+    Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
+    Q_PROPERTY(bool WantTabs READ WantTabs WRITE SetWantTabs)
+    Q_PROPERTY(bool WantReturns READ WantReturns WRITE SetWantReturns)
+    Q_PROPERTY(bool Lined READ Lined WRITE SetLined)
+    Q_PROPERTY(int LineGap READ LineGap WRITE SetLineGap)
+    Q_PROPERTY(int TabChars READ TabChars WRITE SetTabChars)
+    Q_PROPERTY(XQZMemoEnums::TXQZMemoScrollBarKind ScrollBars READ ScrollBars WRITE SetScrollBars)
+    Q_PROPERTY(bool IgnoreLastEmptyLine READ IgnoreLastEmptyLine WRITE SetIgnoreLastEmptyLine)
 
 public:
     explicit TXQZCustomMemo(QWidget *AParent = nullptr);

@@ -318,6 +318,8 @@ void TXQZEditAutoComplete::ListBoxMouseUp(const QPoint &APos)
     setEdit(edit);
     if (fOnSel && edit)
         fOnSel(this, edit, edit->Text());
+    if (edit)
+        emit selected(edit, edit->Text());
     CancelPopup();
 }
 
@@ -433,6 +435,8 @@ void TXQZEditAutoComplete::ChooseSelection(const TChoice &AChoice)
         setEdit(AChoice.Edit);
         if (fOnSel && AChoice.Edit)
             fOnSel(this, AChoice.Edit, AChoice.Edit->Text());
+        if (AChoice.Edit)
+            emit selected(AChoice.Edit, AChoice.Edit->Text());
     }
     CancelPopup();
 }

@@ -62,6 +62,10 @@ using TXQZAutoCompleteSelEvent = std::function<void(QObject *Sender, TXQZBaseEdi
 class XQZ_EXPORT TXQZEditAutoComplete : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(int StringListIndex READ StringListIndex WRITE SetStrListIndex)
+    Q_PROPERTY(bool CaseSensitive READ CaseSensitive WRITE SetCaseSensitive)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+    Q_PROPERTY(bool IsExact READ IsExact WRITE SetIsExact)
 
 public:
     static constexpr int DROP_DOWN_ROWS = 8;
@@ -116,6 +120,12 @@ public:
 
     // --- State ---------------------------------------------------------------
 
+signals:
+    // Emitted after OnSelect: the user took an entry from the drop-down.
+    // OnAdd answers through reference arguments and stays a handler only.
+    void selected(TXQZBaseEdit *editControl, const QString &Text);
+
+public:
     // The drop-down list while it is shown, else nullptr.
     QListWidget *PopupWindow() const;
     // The edit the drop-down belongs to, nullptr while none is shown.

@@ -97,10 +97,14 @@ void TAsyncNotifier::OnTimer()
             FDialog->FCanceled = false;
             if (FDialog->OnFinished)
                 FDialog->OnFinished(FDialog, canceled);
+            if (dialog)
+                emit dialog->finished(canceled);
         } else {
             FDialog->RememberError();
             if (const TNotifyEvent handler = FDialog->OnChange)
                 handler(FDialog);
+            if (dialog)
+                emit dialog->changed();
         }
     } catch (...) {
         TXQZUserDialogs::HandleException(nullptr);

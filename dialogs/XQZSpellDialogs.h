@@ -97,7 +97,9 @@ public:
     bool ShowFiles() const { return FShowFiles; }
     void SetShowFiles(bool Value) { FShowFiles = Value; }
 
-    // Veto on adding a file, veto on removing one, and filters of the two lists.
+    // Veto on adding a file, veto on removing one, and filters of the two
+    // lists. They answer through a reference argument, so they stay handlers
+    // and have no signals.
     TXQZFileAddEvent OnAddFile;
     TXQZFileActionEvent OnRemoveFile;
     TXQZFileActionEvent OnShowFile;

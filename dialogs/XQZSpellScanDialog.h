@@ -125,11 +125,22 @@ public:
     int LastIndex() const { return FLastIndex; }
     QTimer *NotifierTimer() const;
 
+    // OnNextControl, OnShowControl and OnSuggest answer through reference
+    // arguments and stay handlers only; OnChange and OnFinished are followed
+    // by the signals changed() and finished(bool).
     TXQZSpellNextControl OnNextControl;
     TXQZSpellShowControl OnShowControl;
     TXQZSpellOnSuggest OnSuggest;
     TNotifyEvent OnChange;
     TXQZSpellOnFinished OnFinished;
+
+signals:
+    // After OnChange: the current error, or what the panel shows, may have changed.
+    void changed();
+    // After OnFinished: the walk ended, canceled when by Cancel.
+    void finished(bool canceled);
+
+public:
 
     // The message shown when Execute does not start for want of a dictionary.
     static const QString NO_DICTIONARY_MESSAGE;

@@ -4,6 +4,7 @@
 // repaint only the caret's rectangle at each phase change.
 
 #include "framework/XQZExport.h"
+#include <QObject>
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
@@ -13,6 +14,11 @@
 class QPainter;
 class QTimer;
 class QWidget;
+
+// The caret's enumerations, registered with Qt's meta-object system so that
+// form designers offer them as choices; their names stay usable unqualified.
+namespace XQZCaretEnums {
+Q_NAMESPACE_EXPORT(XQZ_EXPORT)
 
 enum TXQZCaretStyles
 {
@@ -30,6 +36,11 @@ enum TXQZCaretBitmap
     cbTile,     // tiled over Width x Height
     cbStretch   // stretched to Width x Height
 };
+
+Q_ENUM_NS(TXQZCaretStyles)
+Q_ENUM_NS(TXQZCaretBitmap)
+} // namespace XQZCaretEnums
+using namespace XQZCaretEnums;
 
 class XQZ_EXPORT TXQZCaret
 {

@@ -20,6 +20,11 @@
 class QWidget;
 
 // The look of a special button.
+// The buttons' enumerations, registered with Qt's meta-object system so that
+// form designers offer them as choices; their names stay usable unqualified.
+namespace XQZButtonEnums {
+Q_NAMESPACE_EXPORT(XQZ_EXPORT)
+
 enum TXQZUserButtonStyle
 {
     ubsWin31,      // raised, with a heavy outline
@@ -36,6 +41,11 @@ enum TXQZButtonAlignment
     baLeft,
     baRight
 };
+
+Q_ENUM_NS(TXQZUserButtonStyle)
+Q_ENUM_NS(TXQZButtonAlignment)
+} // namespace XQZButtonEnums
+using namespace XQZButtonEnums;
 
 class TXQZSpecialButtons;
 

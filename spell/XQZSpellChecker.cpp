@@ -55,6 +55,9 @@ TXQZSpellChecker::TXQZSpellChecker(QObject *AOwner)
 
 TXQZSpellChecker::~TXQZSpellChecker()
 {
+    // Closing the files below changes the dictionaries: a checker on its way
+    // out reports that to its links only, not to the outside.
+    blockSignals(true);
     if (FSpellCheckers) {
         FSpellCheckers->removeAll(this);
         if (FSpellCheckers->isEmpty()) {

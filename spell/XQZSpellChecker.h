@@ -46,7 +46,7 @@ class XQZ_EXPORT TXQZSpellChecker : public TXQZSpellBase
 {
     Q_OBJECT
     Q_PROPERTY(QString About READ About WRITE SetAbout)
-    Q_PROPERTY(int LiveSpellColor READ LiveSpellColor WRITE SetLiveSpellColor)
+    Q_PROPERTY(int LiveSpellColor READ LiveSpellColor WRITE SetLiveSpellColor NOTIFY changed)
 
 public:
     static constexpr TColor DEF_LIVE_SPELL_COLOR = clRed;
@@ -164,7 +164,10 @@ public:
 
     // Events. OnOpenFile may supply a package's stream; OnCompareDicts orders
     // the dictionary list. OnCloseFile is kept for programs that set it;
-    // closing a file does not raise it.
+    // closing a file does not raise it. All three stay handlers without a
+    // signal: the first two answer through a reference argument, the third
+    // is never raised. Changes of the usable dictionaries are the signal
+    // changed().
     TXQZOnOpenDictFile OnOpenFile;
     TXQZOnCloseDictFile OnCloseFile;
     TXQZOnCompareDicts OnCompareDicts;

@@ -23,6 +23,7 @@ void TXQZSpellBase::Changed()
     for (TXQZSpellLink *link : links)
         if (FLinks.contains(link))
             link->Changed(lcSettings);
+    emit changed();
 }
 
 void TXQZSpellBase::DoAddWord(const QString &AWord)

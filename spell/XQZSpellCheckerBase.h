@@ -46,6 +46,12 @@ public:
     // The attached links, in the order they attached.
     const QList<TXQZSpellLink *> &Links() const { return FLinks; }
 
+signals:
+    // Spelling or drawing changed (dictionaries switched on or off, files
+    // opened or closed, words taught, the colour): emitted by Changed after
+    // every attached link was told.
+    void changed();
+
 protected:
     // Tells every attached link that spelling or drawing changed.
     void Changed();

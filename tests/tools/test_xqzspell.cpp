@@ -278,7 +278,8 @@ TEST_F(XqzSpellTest, WithoutTheHunspellLibrary)
     // The program and the component library alone, without the bridge beside them.
     const QString lonely = FDir.filePath(QStringLiteral("lonely"));
     ASSERT_TRUE(QDir().mkpath(lonely));
-    for (const char *name : {"xqzspell", "libxqzspellcore.so"})
+    // The program asks for the library by its versioned name (SONAME).
+    for (const char *name : {"xqzspell", "libxqzspellcore.so.1"})
         ASSERT_TRUE(QFile::copy(TestPaths::BinDir() + QLatin1Char('/') + QLatin1String(name),
                                 lonely + QLatin1Char('/') + QLatin1String(name)));
     QProcess p;
