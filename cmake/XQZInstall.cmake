@@ -1,12 +1,14 @@
 # cmake --install: the component libraries with their public headers, the
 # Hunspell bridge they load at run time, the xqzspell program, the dictionary
-# packages, a CMake package (find_package(XQZSpell) gives XQZSpell::xqzspellset
-# and XQZSpell::xqzspellcore) and a pkg-config file (xqzspell).
+# packages, the QML module XQZSpell (lib/qml/XQZSpell, installed by
+# quick/module), a CMake package (find_package(XQZSpell) gives
+# XQZSpell::xqzspellset, XQZSpell::xqzspellquick, XQZSpell::xqzspellpaint and
+# XQZSpell::xqzspellcore) and a pkg-config file (xqzspell).
 include(CMakePackageConfigHelpers)
 
 set(XQZ_INSTALL_CMAKEDIR lib/cmake/XQZSpell)
 
-install(TARGETS xqzspellcore xqzspellset EXPORT XQZSpellTargets
+install(TARGETS xqzspellcore xqzspellpaint xqzspellset xqzspellquick EXPORT XQZSpellTargets
         LIBRARY DESTINATION lib
         INCLUDES DESTINATION include/xqzspell)
 # The libraries look for the bridge beside themselves.
@@ -15,7 +17,7 @@ install(TARGETS xqzspell RUNTIME DESTINATION bin)
 
 # Public headers keep the folder layout the code includes them by; private
 # headers (*_p.h) stay behind.
-install(DIRECTORY framework spell controls dialogs DESTINATION include/xqzspell
+install(DIRECTORY framework spell controls dialogs quick DESTINATION include/xqzspell
         FILES_MATCHING PATTERN "*.h" PATTERN "*_p.h" EXCLUDE)
 install(FILES hunspell-bridge/HunspellBridge.h DESTINATION include/xqzspell/hunspell-bridge)
 
