@@ -12,3 +12,114 @@ TEST_F(QuickFixture, MarksTheMisspelledWordsOfALoadedText)
     EXPECT_EQ(WavePixelsUnder(image, Position(QStringLiteral("Hello")), 5), 0);
     EXPECT_EQ(WavePixelsUnder(image, Position(QStringLiteral("moon")), 4), 0);
 }
+
+TEST_F(QuickFixture, TheWordAtTheCaretStaysUnmarkedWhileItIsTyped)
+{
+    LoadEditor(QStringLiteral("TextArea"), QStringLiteral("Good "));
+    Editor()->setProperty("cursorPosition", 5);
+    Type(QStringLiteral("mornin"));
+    const int start = Position(QStringLiteral("mornin"));
+    EXPECT_TRUE(Highlighter()->caretWordHidden());
+    EXPECT_TRUE(MarkedWords().isEmpty());
+    EXPECT_EQ(WavePixelsUnder(Render(), start, 6), 0);
+
+    // A second after the last keystroke the word gets its mark.
+    FireTimer(Highlighter()->Link()->CaretTimerObject());
+    EXPECT_FALSE(Highlighter()->caretWordHidden());
+    EXPECT_EQ(MarkedWords(), QStringList{QStringLiteral("mornin")});
+    EXPECT_GT(WavePixelsUnder(Render(), start, 6), 10);
+
+    // Typing on marks the words behind the caret at once, not the new one.
+    Type(QStringLiteral(" evenin"));
+    EXPECT_EQ(MarkedWords(), QStringList{QStringLiteral("mornin")});
+    EXPECT_EQ(WavePixelsUnder(Render(), Position(QStringLiteral("evenin")), 6), 0);
+    // Moving the caret without typing marks it at once.
+    QTest::keyClick(FWindow.data(), Qt::Key_Home);
+    EXPECT_EQ(MarkedWords(), (QStringList{QStringLiteral("mornin"), QStringLiteral("evenin")}));
+}
+
+TEST_F(QuickFixture, ReplaceWordIsOneEditTheItemUndoes)
+{
+    LoadEditor(QStringLiteral("TextArea"), QStringLiteral("Hello wrold again"));
+    const int at = Position(QStringLiteral("wrold")) + 2;
+    EXPECT_EQ(Highlighter()->misspelledWord(at), QStringLiteral("wrold"));
+    const QStringList suggestions = Highlighter()->suggestions(at);
+    ASSERT_FALSE(suggestions.isEmpty());
+    EXPECT_TRUE(suggestions.contains(QStringLiteral("world")));
+
+    EXPECT_TRUE(Highlighter()->replaceWord(at, QStringLiteral("world")));
+    EXPECT_EQ(Editor()->property("text").toString(), QStringLiteral("Hello world again"));
+    EXPECT_TRUE(MarkedWords().isEmpty());
+    // The caret ends after the replacement.
+    EXPECT_EQ(Editor()->property("cursorPosition").toInt(), Position(QStringLiteral("world")) + 5);
+
+    ASSERT_TRUE(Editor()->property("canUndo").toBool());
+    QMetaObject::invokeMethod(Editor(), "undo");
+    EXPECT_EQ(Editor()->property("text").toString(), QStringLiteral("Hello wrold again"));
+    EXPECT_FALSE(Editor()->property("canUndo").toBool());
+    // Undoing is an edit like any other: the word it puts back at the caret
+    // is marked when the caret timer fires.
+    Render();
+    if (Highlighter()->caretWordHidden())
+        FireTimer(Highlighter()->Link()->CaretTimerObject());
+    EXPECT_EQ(MarkedWords(), QStringList{QStringLiteral("wrold")});
+
+    // A correct word, or a position on none, is left alone.
+    EXPECT_FALSE(Highlighter()->replaceWord(Position(QStringLiteral("again")), QStringLiteral("x")));
+    EXPECT_FALSE(Highlighter()->replaceWord(-1, QStringLiteral("x")));
+    EXPECT_FALSE(Highlighter()->replaceWord(1000, QStringLiteral("x")));
+    EXPECT_EQ(Editor()->property("text").toString(), QStringLiteral("Hello wrold again"));
+}
+
+TEST_F(QuickFixture, SwitchingTheDictionaryOffRemovesTheMarks)
+{
+    LoadEditor(QStringLiteral("TextArea"), QStringLiteral("Hello wrold"));
+    ASSERT_EQ(MarkedWords(), QStringList{QStringLiteral("wrold")});
+    EXPECT_TRUE(Highlighter()->Active());
+    QString id;
+    for (const QVariant &d : FChecker->Dictionaries())
+        if (d.toMap().value(QStringLiteral("kind")) == QStringLiteral("spell"))
+            id = d.toMap().value(QStringLiteral("id")).toString();
+    ASSERT_FALSE(id.isEmpty());
+
+    EXPECT_TRUE(FChecker->setDictionaryActive(id, false));
+    EXPECT_FALSE(Highlighter()->Active());
+    EXPECT_TRUE(MarkedWords().isEmpty());
+    EXPECT_EQ(WavePixels(Render()), 0);
+    EXPECT_TRUE(Highlighter()->suggestions(Position(QStringLiteral("wrold"))).isEmpty());
+
+    EXPECT_TRUE(FChecker->setDictionaryActive(id, true));
+    EXPECT_EQ(MarkedWords(), QStringList{QStringLiteral("wrold")});
+    EXPECT_GT(WavePixels(Render()), 10);
+
+    // Disabling the highlighter takes the marks off as well.
+    Highlighter()->SetEnabled(false);
+    EXPECT_TRUE(MarkedWords().isEmpty());
+    EXPECT_EQ(WavePixels(Render()), 0);
+}
+
+// A single-line field is spelled while it shows what is typed; a password
+// field never is, whatever it holds.
+TEST_F(QuickFixture, APasswordFieldIsNeverSpelled)
+{
+    struct TCase
+    {
+        const char *Echo;
+        bool Spelled;
+    };
+    for (const TCase &c : {TCase{"TextInput.Normal", true}, TCase{"TextInput.Password", false},
+                           TCase{"TextInput.PasswordEchoOnEdit", false}, TCase{"TextInput.NoEcho", false}}) {
+        SCOPED_TRACE(c.Echo);
+        LoadEditor(QStringLiteral("TextField"), QStringLiteral("wrold teh"),
+                   QStringLiteral("echoMode: %1").arg(QLatin1String(c.Echo)));
+        Type(QStringLiteral(" qwzx "));
+        const QStringList expected = c.Spelled ? QStringList{QStringLiteral("wrold"), QStringLiteral("teh"),
+                                                             QStringLiteral("qwzx")}
+                                               : QStringList();
+        EXPECT_EQ(MarkedWords(), expected);
+        EXPECT_EQ(WavePixels(Render()) > 0, c.Spelled);
+        EXPECT_EQ(Highlighter()->suggestions(1).isEmpty(), !c.Spelled);
+        EXPECT_EQ(Highlighter()->replaceWord(1, QStringLiteral("world")), c.Spelled);
+        delete FWindow.data();
+    }
+}
