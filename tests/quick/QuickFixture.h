@@ -6,6 +6,7 @@
 
 #include "quick/XQZQuickSpellChecker.h"
 #include "quick/XQZQuickSpellHighlighter.h"
+#include "spell/XQZSpellLink.h"
 #include "support/TestPaths.h"
 
 #include <QCoreApplication>
@@ -101,6 +102,17 @@ Window {
     {
         QCoreApplication::processEvents();
         return FWindow->grabWindow();
+    }
+
+    // Loading a text is an edit: a misspelled word at the caret is first
+    // left unmarked. Lets the caret timer show it.
+    void ShowCaretWord()
+    {
+        Render();
+        if (Highlighter()->caretWordHidden()) {
+            QTimerEvent tick(Highlighter()->Link()->CaretTimerObject()->timerId());
+            QCoreApplication::sendEvent(Highlighter()->Link()->CaretTimerObject(), &tick);
+        }
     }
 
     QStringList MarkedWords()
