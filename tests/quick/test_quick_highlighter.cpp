@@ -123,3 +123,52 @@ TEST_F(QuickFixture, APasswordFieldIsNeverSpelled)
         delete FWindow.data();
     }
 }
+
+// A text area in a scroll view is far taller than the view: the layer
+// covers only what shows, and the marks follow the scrolling.
+TEST_F(QuickFixture, TheMarksFollowAScrolledTextArea)
+{
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines << QStringLiteral("line %1 wrold here").arg(i);
+    Load(QStringLiteral(R"(
+import QtQuick
+import QtQuick.Controls
+import XQZSpell
+Window {
+    width: 400; height: 200
+    ScrollView {
+        objectName: "view"; anchors.fill: parent
+        TextArea {
+            objectName: "editor"
+            font.family: "DejaVu Sans"; font.pixelSize: 16
+            text: "%1"
+            SpellHighlighter { objectName: "highlighter"; checker: testChecker }
+        }
+    }
+}
+)")
+             .arg(lines.join(QStringLiteral("\\n"))));
+    QQuickItem *layer = Editor()->findChild<QQuickItem *>(QStringLiteral("SpellMarks"));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_LE(layer->height(), 200);
+    const QStringList first = MarkedWords();
+    EXPECT_GE(first.size(), 5);
+    EXPECT_LE(first.size(), 15);
+
+    // Scrolled to line 150.
+    QObject *flickable = Editor()->parentItem()->parentItem();
+    ASSERT_TRUE(flickable->property("contentY").isValid());
+    const QString target = QStringLiteral("line 150 wrold");
+    const int start = Position(target) + 9;
+    QRectF r;
+    QMetaObject::invokeMethod(Editor(), "positionToRectangle", Q_RETURN_ARG(QRectF, r), Q_ARG(int, start));
+    flickable->setProperty("contentY", r.top() - 80);
+    const QImage image = Render();
+    EXPECT_LE(layer->height(), 200);
+    EXPECT_GT(WavePixelsUnder(image, start, 5), 10);
+    // The lines that show, one more or less as they are cut at the edges.
+    EXPECT_NEAR(MarkedWords().size(), first.size(), 1);
+    // Nothing of the text above shows any more, nor its marks.
+    EXPECT_FALSE(QRect(0, 0, 400, 200).intersects(TextRect(Position(QStringLiteral("line 10 ")), 7)));
+}
