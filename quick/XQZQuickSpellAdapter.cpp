@@ -150,14 +150,18 @@ void TXQZQuickSpellAdapter::RequestPaint()
         FOverlay->RequestPaint();
 }
 
-void TXQZQuickSpellAdapter::PaintMarks(QPainter *APainter, const QRectF &AArea)
+const std::vector<TQuickSpellUnit> &TXQZQuickSpellAdapter::ShownUnits(const QRectF &AArea)
 {
     FUnits.clear();
-    if (!Usable() || !FLink->LiveSpell())
-        return;
-    FTarget->VisibleUnits(AArea, FUnits);
-    for (const TQuickSpellUnit &unit : FUnits)
-        FLink->DrawErrors(APainter, unit.Fragment, unit.Tag, unit.X, unit.Y, nullptr);
+    if (Usable() && FLink->LiveSpell())
+        FTarget->VisibleUnits(AArea, FUnits);
+    return FUnits;
+}
+
+void TXQZQuickSpellAdapter::PaintMarks(QPainter *APainter, const TQuickSpellUnit &AUnit)
+{
+    if (Usable())
+        FLink->DrawErrors(APainter, AUnit.Fragment, AUnit.Tag, AUnit.X, AUnit.Y, nullptr);
 }
 
 // --- Words -------------------------------------------------------------------------

@@ -65,8 +65,11 @@ public:
     void CheckCaret(bool AHide);
     // Runs a caret check that waits (before a frame is drawn).
     void Flush();
-    // Draws the marks of the units that show in AArea (item coordinates).
-    void PaintMarks(QPainter *APainter, const QRectF &AArea);
+    // The display units that show in AArea (item coordinates), remembered
+    // as the ones shown; none while live spelling is off.
+    const std::vector<TQuickSpellUnit> &ShownUnits(const QRectF &AArea);
+    // Draws the marks of one unit (item coordinates).
+    void PaintMarks(QPainter *APainter, const TQuickSpellUnit &AUnit);
     // The layer redraws before the next frame.
     void RequestPaint();
 

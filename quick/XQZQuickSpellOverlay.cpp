@@ -7,10 +7,58 @@
 
 #include <QtMath>
 
+#include <cstring>
 #include <exception>
 
+namespace {
+
+// Rows of the wave below its top row, and the band's height.
+constexpr int WAVE_ROWS = 3;
+
+bool SamePicture(const QPicture &A, const QPicture &B)
+{
+    return A.size() == B.size() && (A.size() == 0 || std::memcmp(A.data(), B.data(), A.size()) == 0);
+}
+
+} // namespace
+
+// ===========================================================================
+// TQuickSpellBand
+
+TQuickSpellBand::TQuickSpellBand(QQuickItem *AParent)
+    : QQuickPaintedItem(AParent)
+{
+    setParent(AParent);
+    setAcceptedMouseButtons(Qt::NoButton);
+    setAntialiasing(false);
+    setHeight(WAVE_ROWS);
+}
+
+void TQuickSpellBand::Show(qreal AY, qreal AWidth, const QPicture &APicture)
+{
+    setY(AY);
+    if (AWidth != width()) {
+        setWidth(AWidth);
+        FPicture = APicture;
+        update();
+    } else if (!SamePicture(APicture, FPicture)) {
+        FPicture = APicture;
+        update();
+    }
+    // A line without marks shows nothing.
+    setVisible(!FPicture.boundingRect().isEmpty());
+}
+
+void TQuickSpellBand::paint(QPainter *APainter)
+{
+    APainter->drawPicture(0, 0, FPicture);
+}
+
+// ===========================================================================
+// TQuickSpellOverlay
+
 TQuickSpellOverlay::TQuickSpellOverlay(TXQZQuickSpellAdapter *AAdapter, QQuickItem *ATarget)
-    : QQuickPaintedItem(nullptr), FAdapter(AAdapter)
+    : QQuickItem(nullptr), FAdapter(AAdapter)
 {
     // A child of the target in both senses: it moves, shows and dies with it.
     setParent(ATarget);
@@ -67,7 +115,7 @@ void TQuickSpellOverlay::WatchAncestors()
 
 void TQuickSpellOverlay::itemChange(ItemChange AChange, const ItemChangeData &AValue)
 {
-    QQuickPaintedItem::itemChange(AChange, AValue);
+    QQuickItem::itemChange(AChange, AValue);
     if (AChange == ItemSceneChange || AChange == ItemParentHasChanged) {
         WatchAncestors();
         RequestPaint();
@@ -104,20 +152,31 @@ void TQuickSpellOverlay::updatePolish()
         const QRectF area = VisibleRect();
         setPosition(area.topLeft());
         setSize(area.size());
-        FPicture = QPicture();
-        if (!area.isEmpty()) {
-            QPainter painter(&FPicture);
-            FAdapter->PaintMarks(&painter, area);
+        const std::vector<TQuickSpellUnit> &units = FAdapter->ShownUnits(area);
+        int used = 0;
+        for (const TQuickSpellUnit &unit : units) {
+            // Recorded in the band's coordinates: the band's top row is the
+            // unit's wave row, its left edge the layer's.
+            QPicture picture;
+            {
+                QPainter painter(&picture);
+                painter.translate(-area.left(), -unit.Y);
+                FAdapter->PaintMarks(&painter, unit);
+            }
+            if (used == FBands.size())
+                FBands.append(new TQuickSpellBand(this));
+            FBands[used]->Show(unit.Y - area.top(), area.width(), picture);
+            ++used;
         }
-        update();
+        for (int i = used; i < FBands.size(); ++i)
+            FBands[i]->Show(0, FBands[i]->width(), QPicture());
+        FShown = used;
     } catch (const std::exception &e) {
         qWarning("SpellHighlighter: drawing the marks failed: %s", e.what());
     }
 }
 
-void TQuickSpellOverlay::paint(QPainter *APainter)
+QList<TQuickSpellBand *> TQuickSpellOverlay::Bands() const
 {
-    // Recorded in the target's coordinates.
-    APainter->translate(-x(), -y());
-    APainter->drawPicture(0, 0, FPicture);
+    return FBands.mid(0, FShown);
 }

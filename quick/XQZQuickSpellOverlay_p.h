@@ -1,22 +1,45 @@
 #pragma once
 // The layer that draws the wavy underlines above a Qt Quick text item: a
-// painted child item that covers the part of the item that shows (a text
-// area in a scroll view is far taller than its view). Before each frame it
-// brings the caret up to date and records the marks, drawn by the checker
-// with the component set's own wave, as a picture; painting (on whatever
-// thread the scene graph paints) only replays that picture.
+// child item that covers the part of the item that shows (a text area in a
+// scroll view is far taller than its view), holding one thin painted band
+// per line shown, just tall enough for the wave. Before each frame it
+// brings the caret up to date and records the marks of every line, drawn by
+// the checker with the component set's own wave, as a picture; a band whose
+// picture did not change is left alone, so a keystroke repaints the band of
+// its own line only. Painting (on whatever thread the scene graph paints)
+// only replays the pictures.
 
 #include "framework/XQZExport.h"
 
 #include <QList>
 #include <QMetaObject>
 #include <QPicture>
+#include <QQuickItem>
 #include <QQuickPaintedItem>
 #include <QRectF>
 
 class TXQZQuickSpellAdapter;
 
-class XQZ_EXPORT TQuickSpellOverlay final : public QQuickPaintedItem
+// One line's wave band.
+class XQZ_EXPORT TQuickSpellBand final : public QQuickPaintedItem
+{
+    Q_OBJECT
+
+public:
+    explicit TQuickSpellBand(QQuickItem *AParent);
+
+    // Shows APicture (recorded in the band's coordinates) at AY of the
+    // layer; repaints only when the picture differs from the one shown.
+    void Show(qreal AY, qreal AWidth, const QPicture &APicture);
+    const QPicture &Picture() const { return FPicture; }
+
+    void paint(QPainter *APainter) override;
+
+private:
+    QPicture FPicture;
+};
+
+class XQZ_EXPORT TQuickSpellOverlay final : public QQuickItem
 {
     Q_OBJECT
 
@@ -32,7 +55,8 @@ public:
     // The part of the target that shows, in the target's coordinates.
     QRectF VisibleRect() const;
 
-    void paint(QPainter *APainter) override;
+    // The bands shown now (diagnostics).
+    QList<TQuickSpellBand *> Bands() const;
 
 protected:
     void updatePolish() override;
@@ -44,6 +68,7 @@ private:
     void WatchAncestors();
 
     TXQZQuickSpellAdapter *FAdapter;
-    QPicture FPicture;
+    QList<TQuickSpellBand *> FBands;   // the pool; the first FShown are in use
+    int FShown = 0;
     QList<QMetaObject::Connection> FWatches;
 };
