@@ -83,10 +83,12 @@ void TXQZQuickSpellAdapter::TextChanged(int AFirst, int ARemoved, int AAdded)
     if (!Usable())
         return;
     try {
-        Q_UNUSED(AFirst);
-        Q_UNUSED(ARemoved);
-        Q_UNUSED(AAdded);
-        FLink->Invalidate(liErrors);
+        // Only the fragments the edit replaced are spelled again; the others
+        // keep their errors, renumbered and moved.
+        if (ARemoved < 0)
+            FLink->Invalidate(liErrors);
+        else
+            FLink->InvalidateFragments(AFirst, ARemoved, AAdded);
         // The word being typed stays unmarked: the caret check that follows
         // the edit hides it.
         FHidePending = true;
@@ -269,6 +271,14 @@ void TXQZQuickSpellAdapter::THost::GetText(int AFragmentId, const QChar *&AText,
     FOwner->FLine = FOwner->Usable() ? FOwner->FTarget->FragmentText(AFragmentId, APosOffset) : QString();
     AText = FOwner->FLine.constData();
     ALength = int(FOwner->FLine.size());
+}
+
+void TXQZQuickSpellAdapter::THost::GetFragmentSpan(int AFragmentId, int &APosOffset, int &ALength)
+{
+    APosOffset = 0;
+    ALength = 0;
+    if (FOwner->Usable())
+        FOwner->FTarget->FragmentSpan(AFragmentId, APosOffset, ALength);
 }
 
 void TXQZQuickSpellAdapter::THost::ReplaceText(int AFragmentId, int AStart, int ACount, const QString &S)

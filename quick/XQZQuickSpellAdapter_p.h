@@ -40,6 +40,8 @@ public:
         bool GetFragment(const int *APrev, int &AFragmentId) override;
         void GetCaret(int &AFragmentId, int &ACaret) override;
         void GetText(int AFragmentId, const QChar *&AText, int &ALength, int &APosOffset) override;
+        // Where a block lies now, without building its text.
+        void GetFragmentSpan(int AFragmentId, int &APosOffset, int &ALength) override;
         void ReplaceText(int AFragmentId, int AStart, int ACount, const QString &S) override;
         void GetLayout(int AFragmentId, int ATag, TXQZAreaAdder *AErrors) override;
         void SelectError(int AFragmentId, int AStart, int ACount) override;

@@ -1,0 +1,79 @@
+#include "QuickFixture.h"
+
+#include "spell/XQZLinkData_p.h"
+
+#include <map>
+
+namespace {
+
+// Each cached fragment's error list, by fragment.
+std::map<int, PSpellError> CachedLists(TLinkData *AData)
+{
+    std::map<int, PSpellError> lists;
+    for (int i = 0; i < AData->SlotCount(); ++i)
+        if (PSpellError list = AData->Slot(i))
+            lists[list->FragmentId] = list;
+    return lists;
+}
+
+QString Lines(int ACount)
+{
+    QStringList lines;
+    for (int i = 0; i < ACount; ++i)
+        lines << QStringLiteral("line %1 has a wrold in it").arg(i);
+    return lines.join(QStringLiteral("\\n"));
+}
+
+} // namespace
+
+// A keystroke spells its own line again, nothing else: every other line
+// keeps its cached errors.
+TEST_F(QuickFixture, AKeystrokeSpellsOnlyItsOwnLineAgain)
+{
+    LoadEditor(QStringLiteral("TextArea"), Lines(8));
+    ASSERT_EQ(MarkedWords().size(), 8);
+    TLinkData *data = Highlighter()->Link()->Data();
+    const std::map<int, PSpellError> before = CachedLists(data);
+    ASSERT_EQ(before.size(), 8u);
+
+    const int line3 = Position(QStringLiteral("line 3 "));
+    Editor()->setProperty("cursorPosition", line3 + 4);
+    Type(QStringLiteral("z"));
+    ShowCaretWord();
+    QStringList expected(8, QStringLiteral("wrold"));
+    expected.insert(3, QStringLiteral("linez"));
+    EXPECT_EQ(MarkedWords(), expected);
+    const std::map<int, PSpellError> after = CachedLists(data);
+    for (const auto &[fragment, list] : before)
+        if (fragment != 3)
+            EXPECT_EQ(after.at(fragment), list) << "line " << fragment << " was spelled again";
+}
+
+// Lines added and removed above marked words: the marks stay on their words.
+TEST_F(QuickFixture, MarksStayOnTheirWordsWhenLinesComeAndGo)
+{
+    LoadEditor(QStringLiteral("TextArea"), Lines(6));
+    ASSERT_EQ(MarkedWords().size(), 6);
+    const int line2 = Position(QStringLiteral("line 2 "));
+    Editor()->setProperty("cursorPosition", line2);
+    // A new line with a misspelled word of its own above line 2.
+    Type(QStringLiteral("qwzx"));
+    QTest::keyClick(FWindow.data(), Qt::Key_Return);
+    QStringList expected = QStringList(6, QStringLiteral("wrold"));
+    expected.insert(2, QStringLiteral("qwzx"));
+    EXPECT_EQ(MarkedWords(), expected);
+    const QImage image = Render();
+    const QString text = Editor()->property("text").toString();
+    for (int from = 0, n = 0; (from = int(text.indexOf(QStringLiteral("wrold"), from))) >= 0; from += 5, ++n)
+        EXPECT_GT(WavePixelsUnder(image, from, 5), 10) << "occurrence " << n;
+
+    // Two lines joined and one taken out.
+    QTest::keyClick(FWindow.data(), Qt::Key_Backspace);
+    QTest::keyClick(FWindow.data(), Qt::Key_Backspace);
+    Editor()->setProperty("cursorPosition", 0);
+    QMetaObject::invokeMethod(Editor(), "remove", Q_ARG(int, 0), Q_ARG(int, Position(QStringLiteral("line 1 "))));
+    ShowCaretWord();
+    expected = QStringList(5, QStringLiteral("wrold"));
+    expected.insert(1, QStringLiteral("qwzline"));
+    EXPECT_EQ(MarkedWords(), expected);
+}
