@@ -77,3 +77,44 @@ TEST_F(QuickFixture, MarksStayOnTheirWordsWhenLinesComeAndGo)
     expected.insert(1, QStringLiteral("qwzline"));
     EXPECT_EQ(MarkedWords(), expected);
 }
+
+// Highlighters without a checker of their own share the program's checker;
+// a form with its own checker spells with that one only.
+TEST_F(QuickFixture, HighlightersShareTheProgramsCheckerUnlessTheyHaveTheirOwn)
+{
+    FEngine->rootContext()->setContextProperty(QStringLiteral("packagePath"),
+                                               TestPaths::Package(QStringLiteral("en_US.oxt")));
+    Load(QStringLiteral(R"(
+import QtQuick
+import QtQuick.Controls
+import XQZSpell
+Window {
+    width: 400; height: 300
+    Component.onCompleted: Spelling.checker.packages = [packagePath]
+    Column {
+        TextArea { text: "one wrold"; SpellHighlighter { objectName: "first" } }
+        TextArea { text: "two wrold"; SpellHighlighter { objectName: "second" } }
+        TextArea {
+            text: "three wrold"
+            SpellHighlighter { objectName: "own"; checker: SpellChecker { objectName: "empty" } }
+        }
+    }
+}
+)"));
+    auto *first = FWindow->findChild<TXQZQuickSpellHighlighter *>(QStringLiteral("first"));
+    auto *second = FWindow->findChild<TXQZQuickSpellHighlighter *>(QStringLiteral("second"));
+    auto *own = FWindow->findChild<TXQZQuickSpellHighlighter *>(QStringLiteral("own"));
+    ASSERT_TRUE(first && second && own);
+    Render();
+    EXPECT_EQ(first->EffectiveChecker(), TXQZQuickSpellChecker::Default());
+    EXPECT_EQ(second->EffectiveChecker(), TXQZQuickSpellChecker::Default());
+    EXPECT_NE(own->EffectiveChecker(), TXQZQuickSpellChecker::Default());
+    EXPECT_EQ(first->marks().size(), 1);
+    EXPECT_EQ(second->marks().size(), 1);
+    EXPECT_TRUE(first->Active() && second->Active());
+    EXPECT_FALSE(own->Active());
+    EXPECT_TRUE(own->marks().isEmpty());
+    // The shared checker is the program's: the next test finds it as it was.
+    TXQZQuickSpellChecker::Default()->SetPackages({});
+    EXPECT_FALSE(TXQZQuickSpellChecker::Default()->Active());
+}
