@@ -88,16 +88,19 @@ Menu {
         MenuSeparator {}
     }
 
+    // A field that hides what is typed never hands it out.
+    readonly property bool textShown: target !== null && (target.echoMode === undefined || target.echoMode === TextInput.Normal)
+
     MenuItem {
         objectName: "cut"
         text: qsTr("Cut")
-        enabled: menu.target !== null && !menu.target.readOnly && menu.target.selectedText.length > 0
+        enabled: menu.textShown && !menu.target.readOnly && menu.target.selectedText.length > 0
         onTriggered: menu.target.cut()
     }
     MenuItem {
         objectName: "copy"
         text: qsTr("Copy")
-        enabled: menu.target !== null && menu.target.selectedText.length > 0
+        enabled: menu.textShown && menu.target.selectedText.length > 0
         onTriggered: menu.target.copy()
     }
     MenuItem {

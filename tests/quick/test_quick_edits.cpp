@@ -118,3 +118,15 @@ Window {
     TXQZQuickSpellChecker::Default()->SetPackages({});
     EXPECT_FALSE(TXQZQuickSpellChecker::Default()->Active());
 }
+
+// The item answers the spell-link query, so the full check's engine walks
+// its errors like a widget's: each one selected in turn.
+TEST_F(QuickFixture, TheFullChecksEngineWalksTheErrors)
+{
+    LoadEditor(QStringLiteral("TextArea"), QStringLiteral("One wrold\\ntwo teh\\nthree"));
+    EXPECT_EQ(TXQZSpellLink::GetFrom(Editor()), Highlighter()->Link());
+    QStringList walked;
+    for (bool fromStart = true; Highlighter()->nextError(fromStart); fromStart = false)
+        walked << Editor()->property("selectedText").toString();
+    EXPECT_EQ(walked, (QStringList{QStringLiteral("wrold"), QStringLiteral("teh")}));
+}
