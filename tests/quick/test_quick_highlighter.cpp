@@ -1,6 +1,11 @@
 #include "QuickFixture.h"
 
 #include "spell/XQZSpellLink.h"
+#include "spell/XQZWaveHighlight.h"
+
+#include <QPainter>
+
+#include <algorithm>
 
 TEST_F(QuickFixture, MarksTheMisspelledWordsOfALoadedText)
 {
@@ -171,4 +176,38 @@ Window {
     EXPECT_NEAR(MarkedWords().size(), first.size(), 1);
     // Nothing of the text above shows any more, nor its marks.
     EXPECT_FALSE(QRect(0, 0, 400, 200).intersects(TextRect(Position(QStringLiteral("line 10 ")), 7)));
+}
+
+// The marks are the widgets' own wave: the same strip, pixel for pixel.
+TEST_F(QuickFixture, TheMarkIsTheWidgetsWave)
+{
+    LoadEditor(QStringLiteral("TextArea"), QStringLiteral("Hello wrold"));
+    const QImage image = Render().convertToFormat(QImage::Format_ARGB32);
+    const QRect word = TextRect(Position(QStringLiteral("wrold")), 5);
+    // The wave's columns and top row below the word.
+    int left = image.width();
+    int right = -1;
+    int top = image.height();
+    for (int y = word.top(); y < std::min(word.bottom() + 6, image.height()); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (IsWavePixel(image.pixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+            }
+    ASSERT_GT(right, left);
+    const int width = right - left + 1;
+    EXPECT_NEAR(left, word.left(), 1);
+    EXPECT_NEAR(width, word.width(), 2);
+
+    QImage reference(width, TXQZWaveHighlight::WAVE_HEIGHT, QImage::Format_ARGB32_Premultiplied);
+    reference.fill(Qt::transparent);
+    {
+        QPainter painter(&reference);
+        TXQZWaveHighlight::Draw(&painter, 0, width, 0, nullptr, clRed);
+    }
+    for (int y = 0; y < TXQZWaveHighlight::WAVE_HEIGHT; ++y)
+        for (int x = 0; x < width; ++x)
+            EXPECT_EQ(IsWavePixel(image.pixel(left + x, top + y)), qAlpha(reference.pixel(x, y)) == 255)
+                << "column " << x << ", row " << y;
 }
