@@ -44,7 +44,8 @@ Menu {
     property var spellingEntries: []
 
     function addEntry(component, properties) {
-        const entry = component.createObject(null, properties)
+        // Owned by the menu: they go with it, before the window that shows them.
+        const entry = component.createObject(menu, properties)
         menu.insertItem(spellingEntries.length, entry)
         spellingEntries.push(entry)
     }

@@ -49,7 +49,11 @@ protected:
 
     void TearDown() override
     {
+        // What the scene deleted later goes while its window can still
+        // release what it drew with.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete FWindow.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         FEngine.reset();
         FChecker.reset();
     }

@@ -2,6 +2,13 @@
 
 #include <QFile>
 
+// Under the sanitizers: no leak check for this program (see CMakeLists.txt:
+// Qt's menu leaves textures behind); every memory error is still reported.
+extern "C" __attribute__((visibility("default"), used)) const char *__asan_default_options()
+{
+    return "detect_leaks=0";
+}
+
 namespace {
 
 class QuickMenuFixture : public QuickFixture
@@ -29,6 +36,15 @@ Window {
     }
 
     QObject *Menu() const { return FWindow->findChild<QObject *>(QStringLiteral("menu")); }
+
+    void TearDown() override
+    {
+        if (FWindow && Menu()) {
+            QMetaObject::invokeMethod(Menu(), "close");
+            Render();
+        }
+        QuickFixture::TearDown();
+    }
 
     // Opens the menu on the middle of a word of the text.
     void PopupOn(const QString &AWord)
