@@ -1,8 +1,9 @@
 # cmake --install: the component libraries with their public headers, the
 # Hunspell bridge they load at run time, the xqzspell program, the demo, the
-# dictionary packages, the Qt Designer plugin, a CMake package
-# (find_package(XQZSpell 1.0) gives XQZSpell::xqzspellset and
-# XQZSpell::xqzspellcore) and a pkg-config file (xqzspell).
+# dictionary packages, the QML module XQZSpell, the Qt Designer plugin, a CMake
+# package (find_package(XQZSpell 1.0) gives XQZSpell::xqzspellset,
+# XQZSpell::xqzspellquick, XQZSpell::xqzspellpaint and XQZSpell::xqzspellcore)
+# and a pkg-config file (xqzspell).
 #
 # Every file belongs to one install component, which is one Debian package
 # (cmake/XQZPackaging.cmake): runtime (libxqzspell1), dev (libxqzspell-dev),
@@ -15,7 +16,7 @@ set(XQZ_INSTALL_CMAKEDIR ${XQZ_INSTALL_LIBDIR}/cmake/XQZSpell)
 set(XQZ_INSTALL_DESIGNERDIR ${XQZ_INSTALL_LIBDIR}/qt6/plugins/designer)
 set(XQZ_INSTALL_DICTDIR ${CMAKE_INSTALL_DATADIR}/xqzspell/dictionaries)
 
-install(TARGETS xqzspellcore xqzspellset EXPORT XQZSpellTargets
+install(TARGETS xqzspellcore xqzspellpaint xqzspellset xqzspellquick EXPORT XQZSpellTargets
         LIBRARY DESTINATION ${XQZ_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/xqzspell)
 # The libraries look for the bridge beside themselves; it is loaded by its
@@ -36,7 +37,7 @@ endif()
 
 # Public headers keep the folder layout the code includes them by; private
 # headers (*_p.h) stay behind.
-install(DIRECTORY framework spell controls dialogs DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/xqzspell COMPONENT dev
+install(DIRECTORY framework spell controls dialogs quick DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/xqzspell COMPONENT dev
         FILES_MATCHING PATTERN "*.h" PATTERN "*_p.h" EXCLUDE)
 install(FILES hunspell-bridge/HunspellBridge.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/xqzspell/hunspell-bridge
         COMPONENT dev)
@@ -48,7 +49,7 @@ install(EXPORT XQZSpellTargets NAMESPACE XQZSpell:: DESTINATION ${XQZ_INSTALL_CM
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/XQZSpellConfig.cmake.in
                               ${CMAKE_BINARY_DIR}/XQZSpellConfig.cmake
                               INSTALL_DESTINATION ${XQZ_INSTALL_CMAKEDIR}
-                              PATH_VARS XQZ_INSTALL_DICTDIR XQZ_INSTALL_DESIGNERDIR)
+                              PATH_VARS XQZ_INSTALL_DICTDIR XQZ_INSTALL_DESIGNERDIR XQZ_INSTALL_QMLDIR)
 # A release answers a request for its own major version at or below its own
 # number: the library's SOVERSION is the major number.
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/XQZSpellConfigVersion.cmake

@@ -2,7 +2,9 @@
 # against it twice, once through find_package(XQZSpell 1.0) and once through
 # pkg-config, and runs them: the checker example, a Designer form (uic) whose
 # controls must report typed text through their signals, and a load of the
-# installed Designer plugin. Arguments: BUILD_DIR, SOURCE_DIR, WORK_DIR, LIBDIR.
+# installed Designer plugin; then runs a QML program (a host that links only
+# Qt) whose QML imports the installed module XQZSpell.
+# Arguments: BUILD_DIR, SOURCE_DIR, WORK_DIR, LIBDIR.
 file(REMOVE_RECURSE ${WORK_DIR})
 set(ENV{QT_QPA_PLATFORM} offscreen)
 set(prefix ${WORK_DIR}/prefix)
@@ -56,3 +58,11 @@ separate_arguments(flags UNIX_COMMAND "${flags}")
 run(c++ -std=c++17 -fPIC ${SOURCE_DIR}/consumer/main.cpp -o ${WORK_DIR}/pkg-consumer ${flags})
 run(${WORK_DIR}/pkg-consumer ${package})
 message(STATUS "pkg-config consumer (xqzspell ${version}):\n${LAST_OUTPUT}")
+
+# A QML program outside the project: its host links only Qt, its QML imports
+# the installed module XQZSpell from <libdir>/qt6/qml.
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/qml-consumer -B ${WORK_DIR}/qml-build -G Ninja -DCMAKE_BUILD_TYPE=Release)
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/qml-build)
+set(ENV{QML_IMPORT_PATH} ${prefix}/${LIBDIR}/qt6/qml)
+run(${WORK_DIR}/qml-build/qml-consumer ${SOURCE_DIR}/qml-consumer/main.qml ${package})
+message(STATUS "QML consumer:\n${LAST_OUTPUT}")
