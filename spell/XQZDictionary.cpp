@@ -183,6 +183,7 @@ void TXQZSpellDict::DoOpen()
         FDict = QByteArray();
         return;
     }
+    FWordChars = hunspell->HunspellWordChars(FHandle);
     if (TXQZSpellChecker *checker = SpellChecker())
         checker->ApplyPersonalWords(FHandle);
 }
@@ -192,6 +193,7 @@ void TXQZSpellDict::DoClose()
     if (FHandle)
         TXQZNHunspell::Get()->HunspellFree(FHandle);
     FHandle = nullptr;
+    FWordChars.clear();
     FAffix = QByteArray();
     FDict = QByteArray();
 }
