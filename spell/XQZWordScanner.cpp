@@ -229,39 +229,40 @@ void TXQZWordScanner::SetSeparators(const QString &ASeparators, const QString &A
         FLow[std::size_t(c)] = GetClass(FHigh, char16_t(c));
 }
 
-TXQZWordScanner::TCharClass TXQZWordScanner::SpecialClass(const char16_t *AAt, const char16_t *AEnd, bool APrevWord,
-                                                          int &ALength) const
+int TXQZWordScanner::SpecialClass(const char16_t *AAt, const char16_t *AEnd, bool APrevWord) const
 {
-    const char32_t c = CodePointAt(AAt, AEnd, ALength);
-    if (ALength == 1) {
+    int length = 1;
+    const char32_t c = CodePointAt(AAt, AEnd, length);
+    const auto answer = [length](TCharClass AClass) { return (length << 2) | AClass; };
+    if (length == 1) {
         // A lone surrogate stays in its word; the zero width joiner and the
         // variation selectors belong to what they follow: inside a word
         // (Indic conjuncts, ideographic variants) they are part of it, after
         // an emoji or a separator they are part of the emoji sequence.
         if (QChar::isSurrogate(c))
-            return ccWord;
-        return APrevWord ? ccWord : ccSeparator;
+            return answer(ccWord);
+        return answer(APrevWord ? ccWord : ccSeparator);
     }
     if (Contains(FHighWordChars, c))
-        return ccWord;
+        return answer(ccWord);
     if (Contains(FHighSeparators, c))
-        return ccSeparator;
+        return answer(ccSeparator);
     if (c >= 0xE0100 && c <= 0xE01EF) // variation selectors supplement
-        return APrevWord ? ccWord : ccSeparator;
+        return answer(APrevWord ? ccWord : ccSeparator);
     if (c >= 0xE0020 && c <= 0xE007F) // tags of flag sequences
-        return ccSeparator;
+        return answer(ccSeparator);
     switch (QChar::category(c)) {
     case QChar::Symbol_Math:
     case QChar::Symbol_Currency:
     case QChar::Symbol_Modifier: // skin tones
     case QChar::Symbol_Other:    // emoji, regional indicators
-        return ccSeparator;
+        return answer(ccSeparator);
     default:
-        return ccWord;
+        return answer(ccWord);
     }
 }
 
-bool TXQZWordScanner::HasLetter(const char16_t *AStart, const char16_t *AEnd)
+bool TXQZWordScanner::HasLetterBeyond(const char16_t *AStart, const char16_t *AEnd)
 {
     int length = 1;
     for (const char16_t *p = AStart; p < AEnd; p += length) {

@@ -106,27 +106,35 @@ private:
             return TCharClass(FLow[C]);
         return TCharClass((FHigh[C >> 2] >> ((C & 3) << 1)) & 3);
     }
-    // The class of the code point at AAt; ALength receives its code units.
-    // APrevWord: the code point before it is a word character.
-    TCharClass ClassAt(const char16_t *AAt, const char16_t *AEnd, bool APrevWord, int &ALength) const
-    {
-        ALength = 1;
-        const TCharClass k = Class(*AAt);
-        return k == ccSpecial ? SpecialClass(AAt, AEnd, APrevWord, ALength) : k;
-    }
-    TCharClass SpecialClass(const char16_t *AAt, const char16_t *AEnd, bool APrevWord, int &ALength) const;
+    // The class of the code point at AAt when its code unit is special, and
+    // its code units times 4. APrevWord: the code point before it is a word
+    // character.
+    int SpecialClass(const char16_t *AAt, const char16_t *AEnd, bool APrevWord) const;
 
     // Calls AOnRun(start, end) for every run, and AOnPiece(start, end) for
     // every word of it before.
     template <typename TOnPiece, typename TOnRun>
     void ForEachRun(const char16_t *AText, const char16_t *AEnd, TOnPiece &&AOnPiece, TOnRun &&AOnRun) const;
 
-    static bool HasLetter(const char16_t *AStart, const char16_t *AEnd);
+    static bool HasLetter(const char16_t *AStart, const char16_t *AEnd)
+    {
+        // Most words start with an ASCII letter.
+        return char16_t((*AStart | 0x20) - u'a') < 26 || HasLetterBeyond(AStart, AEnd);
+    }
+    static bool HasLetterBeyond(const char16_t *AStart, const char16_t *AEnd);
     // The stretch without the marks at its ends (code points that are no
     // letter, number or combining mark).
     static void Trim(const char16_t *&AStart, const char16_t *&AEnd);
     template <typename TSpell>
-    static bool AcceptsAnyForm(const char16_t *AStart, const char16_t *AEnd, TSpell &ASpell);
+    static bool AcceptsAnyForm(const char16_t *AStart, const char16_t *AEnd, TSpell &ASpell)
+    {
+        return ASpell(reinterpret_cast<const QChar *>(AStart), int(AEnd - AStart)) ||
+               AcceptsTrimmedForm(AStart, AEnd, ASpell);
+    }
+    // The stretch without the marks at its ends, keeping a trailing period
+    // first, then without any.
+    template <typename TSpell>
+    static bool AcceptsTrimmedForm(const char16_t *AStart, const char16_t *AEnd, TSpell &ASpell);
 
     QString FSeparators;
     QString FWordChars;
@@ -143,31 +151,61 @@ void TXQZWordScanner::ForEachRun(const char16_t *AText, const char16_t *AEnd, TO
                                  TOnRun &&AOnRun) const
 {
     const char16_t *p = AText;
-    int length = 1;
-    while (p != AEnd) {
-        while (p != AEnd && ClassAt(p, AEnd, false, length) == ccSeparator)
-            p += length;
-        if (p == AEnd)
-            return;
-        const char16_t *const run = p;
-        const char16_t *piece = nullptr;
-        bool joined = false;
+    for (;;) {
+        // Separators. first: the code units of the run's first code point.
+        int first = 1;
         for (;;) {
-            const TCharClass k = p == AEnd ? ccSeparator : ClassAt(p, AEnd, piece != nullptr, length);
-            if (k == ccWord) {
-                if (!piece)
-                    piece = p;
-                p += length;
+            if (p == AEnd)
+                return;
+            const TCharClass k = Class(*p);
+            if (k == ccSeparator) {
+                ++p;
                 continue;
             }
-            if (piece) {
-                AOnPiece(piece, p);
-                piece = nullptr;
-            }
-            if (k != ccJoiner)
+            if (k != ccSpecial)
                 break;
+            const int special = SpecialClass(p, AEnd, false);
+            first = special >> 2;
+            if ((special & 3) != ccSeparator)
+                break;
+            p += first;
+        }
+        const char16_t *const run = p;
+        bool joined = false;
+        for (;;) {
+            // p is at a word character or a joiner.
+            if (Class(*p) != ccJoiner) {
+                const char16_t *const piece = p;
+                p += first;
+                // The tight loop: most text is word characters.
+                for (;;) {
+                    while (p != AEnd && Class(*p) == ccWord)
+                        ++p;
+                    if (p == AEnd || Class(*p) != ccSpecial)
+                        break;
+                    const int special = SpecialClass(p, AEnd, true);
+                    if ((special & 3) != ccWord)
+                        break;
+                    p += special >> 2;
+                }
+                AOnPiece(piece, p);
+                if (p == AEnd || Class(*p) != ccJoiner)
+                    break;
+            }
             joined = true;
-            p += length;
+            ++p;
+            if (p == AEnd)
+                break;
+            const TCharClass k = Class(*p);
+            if (k == ccSeparator)
+                break;
+            first = 1;
+            if (k == ccSpecial) {
+                const int special = SpecialClass(p, AEnd, false);
+                if ((special & 3) == ccSeparator)
+                    break;
+                first = special >> 2;
+            }
         }
         AOnRun(run, p, joined);
     }
@@ -189,10 +227,8 @@ void TXQZWordScanner::ForEachWord(const QChar *AText, int ALength, F &&AOnWord) 
 }
 
 template <typename TSpell>
-bool TXQZWordScanner::AcceptsAnyForm(const char16_t *AStart, const char16_t *AEnd, TSpell &ASpell)
+bool TXQZWordScanner::AcceptsTrimmedForm(const char16_t *AStart, const char16_t *AEnd, TSpell &ASpell)
 {
-    if (ASpell(reinterpret_cast<const QChar *>(AStart), int(AEnd - AStart)))
-        return true;
     const char16_t *from = AStart;
     const char16_t *to = AEnd;
     Trim(from, to);
