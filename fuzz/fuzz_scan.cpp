@@ -87,29 +87,19 @@ struct ModelError
     bool operator==(const ModelError &O) const { return Start == O.Start && Count == O.Count; }
 };
 
-// The words of a fragment, scanned independently of the link: a code unit
-// separates when it is 1..32 or appears itself in the separator string.
+// The errors of a fragment, found by a scanner of its own over the current
+// text (the link's cache must agree with it after every operation).
 std::vector<ModelError> ModelScan(const QString &AText, int AOffset, const QString &ASeps,
                                   const RuleChecker &AChecker)
 {
-    auto isSep = [&](char16_t c) { return (c >= 1 && c <= 32) || ASeps.contains(QChar(c)); };
-
+    const TXQZWordScanner scanner(ASeps);
     std::vector<ModelError> errors;
-    const int n = int(AText.size());
-    int i = 0;
-    while (i < n) {
-        if (isSep(AText[i].unicode())) {
-            ++i;
-            continue;
-        }
-        int j = i;
-        while (j < n && !isSep(AText[j].unicode()))
-            ++j;
-        const QString word = AText.mid(i, j - i);
-        if (!AChecker.AcceptAll && RuleChecker::IsWrong(word, AChecker.Salt))
-            errors.push_back({AOffset + i, j - i});
-        i = j;
-    }
+    scanner.ForEachError(
+        AText.constData(), int(AText.size()),
+        [&](const QChar *AWord, int ACount) {
+            return AChecker.AcceptAll || !RuleChecker::IsWrong(QString(AWord, ACount), AChecker.Salt);
+        },
+        [&](int AStart, int ACount) { errors.push_back({AOffset + AStart, ACount}); });
     return errors;
 }
 

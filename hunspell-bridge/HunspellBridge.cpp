@@ -1,6 +1,6 @@
-// libhunspell-bridge.so: the twelve C entry points of HunspellBridge.h over
-// libhunspell and libhyphen. Only those twelve symbols are exported; the
-// library is built with hidden visibility.
+// libhunspell-bridge.so: the C entry points of HunspellBridge.h over
+// libhunspell and libhyphen. Only those symbols are exported; the library is
+// built with hidden visibility.
 
 #include "HunspellBridge.h"
 
@@ -149,6 +149,7 @@ struct TSpellHandle
     std::shared_ptr<const TCodec> FCodec;
     std::string FWord, FWord2; // the last words in the dictionary encoding
     TWordList FList;
+    std::u16string FWordChars; // the affix file's WORDCHARS
 };
 
 // What libhunspell requires of a word list's first line: a positive word
@@ -216,6 +217,8 @@ void *HunspellInit(const void *AAffixData, int32_t AAffixBytes, const void *ADic
         handle->FCodec = TCodec::ForName(handle->FEngine->get_dict_encoding());
         if (!handle->FCodec)
             return nullptr; // words could not be converted to and from the dictionary
+        const std::string &wordChars = handle->FEngine->get_wordchars_cpp();
+        handle->FCodec->Decode(wordChars.data(), wordChars.size(), handle->FWordChars);
         return handle.release();
     } catch (...) {
         return nullptr; // out of memory inside the engine
@@ -225,6 +228,12 @@ void *HunspellInit(const void *AAffixData, int32_t AAffixBytes, const void *ADic
 void HunspellFree(void *AHandle)
 {
     delete AsSpell(AHandle);
+}
+
+const char16_t *HunspellWordChars(void *AHandle)
+{
+    TSpellHandle *h = AsSpell(AHandle);
+    return h ? h->FWordChars.c_str() : u"";
 }
 
 int32_t HunspellSpell(void *AHandle, const char16_t *AWord)

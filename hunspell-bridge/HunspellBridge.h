@@ -3,7 +3,8 @@
  *
  * The library wraps libhunspell (spelling, suggestion, morphological analysis,
  * stemming) and libhyphen (hyphenation) behind twelve plain C entry points that
- * a program loads at run time by name. Words cross the boundary as
+ * a program loads at run time by name, and one more (HunspellWordChars) that it
+ * may resolve when present. Words cross the boundary as
  * NUL-terminated UTF-16 strings; each dictionary's own encoding (UTF-8 or an
  * 8-bit code page) stays inside the library.
  *
@@ -78,6 +79,8 @@ typedef int32_t (*THunspellAddWithAffixProc)(void *AHandle, const char16_t *AWor
 typedef void *(*THyphenInitProc)(const void *APatternData, int32_t APatternBytes);
 typedef void (*THyphenFreeProc)(void *AHandle);
 typedef THyphen *(*THyphenHyphenateProc)(void *AHandle, const char16_t *AWord);
+/* Beyond the table: resolved when present. */
+typedef const char16_t *(*THunspellWordCharsProc)(void *AHandle);
 
 #ifndef HUNSPELL_BRIDGE_TYPES_ONLY
 
@@ -107,6 +110,13 @@ HUNSPELL_BRIDGE_API int32_t HunspellAdd(void *AHandle, const char16_t *AWord);
 /* Adds a word that takes the affixes of the dictionary word AExample. */
 HUNSPELL_BRIDGE_API int32_t HunspellAddWithAffix(void *AHandle, const char16_t *AWord,
                                                  const char16_t *AExample);
+
+/* The characters the dictionary declares part of words (the WORDCHARS line
+ * of its affix file), NUL-terminated, in the order written; empty for a null
+ * handle or a dictionary without the line. Belongs to the handle and stays
+ * valid until its Free. Not one of the twelve entry points of the table: a
+ * caller resolves it when present and takes no word characters otherwise. */
+HUNSPELL_BRIDGE_API const char16_t *HunspellWordChars(void *AHandle);
 
 /* Creates a hyphenation engine over a pattern file given as a memory buffer.
  * The first line of the patterns names their encoding. Null when the data

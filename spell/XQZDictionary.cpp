@@ -169,9 +169,11 @@ void TXQZSpellDict::DoOpen()
     const QByteArray affix = ReadEntry(affixEntry);
     const QByteArray dict = ReadEntry(dictEntry);
     FHandle = hunspell->HunspellInit(affix, dict, QByteArray());
-    if (FHandle)
-        if (TXQZSpellChecker *checker = SpellChecker())
-            checker->ApplyPersonalWords(FHandle);
+    if (!FHandle)
+        return;
+    FWordChars = hunspell->HunspellWordChars(FHandle);
+    if (TXQZSpellChecker *checker = SpellChecker())
+        checker->ApplyPersonalWords(FHandle);
 }
 
 void TXQZSpellDict::DoClose()
@@ -179,6 +181,7 @@ void TXQZSpellDict::DoClose()
     if (FHandle)
         TXQZNHunspell::Get()->HunspellFree(FHandle);
     FHandle = nullptr;
+    FWordChars.clear();
 }
 
 TXQZHyphDict::TXQZHyphDict(TXQZDictFile *ASource, const TXQZDictInfo &AInfo) : TXQZDictionary(ASource, AInfo) {}

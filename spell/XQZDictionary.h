@@ -73,6 +73,9 @@ public:
     void *Handle() const { return FHandle; }
     // Loaded into the engine (switched on and holding a handle).
     bool RealActive() const { return FHandle != nullptr; }
+    // The characters a loaded spelling dictionary declares part of words
+    // (WORDCHARS of its affix file); empty otherwise.
+    const QString &WordChars() const { return FWordChars; }
     TXQZSpellChecker *SpellChecker() const;
 
     // The platform's name of a locale tag (language-country, any letter
@@ -99,6 +102,7 @@ protected:
     QString FLocations;
     bool FActive = false;
     void *FHandle = nullptr;
+    QString FWordChars;
 };
 
 // A Hunspell dictionary: an affix file and a word list, located by two entry

@@ -136,6 +136,9 @@ std::unique_ptr<TXQZNHunspell> TXQZNHunspell::Load(const QString &AFileName)
                           Resolve(library, "HyphenHyphenate", b.FHyphenHyphenate);
     if (!complete)
         return nullptr;
+    // Beyond the table: a library without it serves every word the same,
+    // only without the dictionaries' own word characters.
+    Resolve(library, "HunspellWordChars", b.FHunspellWordChars);
     return binding;
 }
 
@@ -196,6 +199,14 @@ int TXQZNHunspell::HunspellAddWithAffix(void *AHandle, const QString &AWord,
                                         const QString &AExample) const
 {
     return FHunspellAddWithAffix(AHandle, Utf16(AWord), Utf16(AExample));
+}
+
+QString TXQZNHunspell::HunspellWordChars(void *AHandle) const
+{
+    if (!FHunspellWordChars)
+        return QString();
+    const char16_t *chars = FHunspellWordChars(AHandle);
+    return chars ? QString::fromUtf16(chars) : QString();
 }
 
 void *TXQZNHunspell::HyphenInit(const QByteArray &APatterns) const

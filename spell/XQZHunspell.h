@@ -71,7 +71,8 @@ public:
     // The loading step on its own: loads the library AFileName (a bare file
     // name is looked for as described above; a name with a slash is taken as
     // the path) and resolves the twelve entry points in table order, stopping
-    // at the first missing one. Null when the file cannot be loaded or lacks
+    // at the first missing one; HunspellWordChars, beyond the table, is taken
+    // when the library has it. Null when the file cannot be loaded or lacks
     // an entry point; the library is then unloaded again. The result is
     // independent of the process-wide instance.
     static std::unique_ptr<TXQZNHunspell> Load(const QString &AFileName);
@@ -96,6 +97,9 @@ public:
     QStringList HunspellGenerate(void *AHandle, const QString &AWord, const QString &ASample) const;
     int HunspellAdd(void *AHandle, const QString &AWord) const;
     int HunspellAddWithAffix(void *AHandle, const QString &AWord, const QString &AExample) const;
+    // The characters the dictionary declares part of words (its WORDCHARS);
+    // empty when it declares none or the library cannot tell.
+    QString HunspellWordChars(void *AHandle) const;
 
     // A hyphenation engine over a pattern file held in memory; null when the
     // library cannot load it.
@@ -123,6 +127,7 @@ private:
     THyphenInitProc FHyphenInit = nullptr;
     THyphenFreeProc FHyphenFree = nullptr;
     THyphenHyphenateProc FHyphenHyphenate = nullptr;
+    THunspellWordCharsProc FHunspellWordChars = nullptr; // optional
 
     static TXQZNHunspell *FInstance;
     static bool FInitialized;

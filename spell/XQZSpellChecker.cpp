@@ -86,14 +86,32 @@ bool TXQZSpellChecker::Spell(const QChar *AWord)
     return Spell(QString(AWord));
 }
 
+namespace {
+
+constexpr QChar ASCII_APOSTROPHE = QLatin1Char('\'');
+constexpr QChar RIGHT_QUOTE = QChar(0x2019);
+
+} // namespace
+
 bool TXQZSpellChecker::Spell(const QString &AWord)
 {
     if (FIgnored.contains(AWord))
         return true;
     TXQZNHunspell *h = Hunspell();
+    if (SpellAsWritten(h, AWord))
+        return true;
+    // The apostrophe in the other form: "can’t" for "can't" and back.
+    if (AWord.contains(RIGHT_QUOTE) && SpellAsWritten(h, QString(AWord).replace(RIGHT_QUOTE, ASCII_APOSTROPHE)))
+        return true;
+    return AWord.contains(ASCII_APOSTROPHE) &&
+           SpellAsWritten(h, QString(AWord).replace(ASCII_APOSTROPHE, RIGHT_QUOTE));
+}
+
+bool TXQZSpellChecker::SpellAsWritten(TXQZNHunspell *AHunspell, const QString &AWord)
+{
     const QList<TXQZDictionary *> &spells = FDicts->Spell();
     for (int i = 0; i < spells.size(); ++i) {
-        if (h->HunspellSpell(spells.at(i)->Handle(), AWord)) {
+        if (AHunspell->HunspellSpell(spells.at(i)->Handle(), AWord)) {
             if (i > 0)
                 FDicts->PrioritizeSpell(i);
             return true;
@@ -271,6 +289,22 @@ void TXQZSpellChecker::Changed()
 {
     FVerdicts.clear();
     TXQZSpellBase::Changed();
+}
+
+QString TXQZSpellChecker::GetWordChars()
+{
+    // Letters, digits and marks are inside words anyway (the engine lists
+    // every letter of an 8-bit code page when the affix file names none):
+    // only the punctuation and symbols a dictionary declares change words.
+    QList<uint> seen;
+    QString chars;
+    for (const TXQZDictionary *d : FDicts->Suggest())
+        for (const uint c : d->WordChars().toUcs4())
+            if (!QChar::isLetterOrNumber(c) && !QChar::isMark(c) && !seen.contains(c)) {
+                seen.append(c);
+                chars += QChar::fromUcs4(c);
+            }
+    return chars;
 }
 
 bool TXQZSpellChecker::DoSpell(const QChar *AWord)

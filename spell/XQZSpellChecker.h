@@ -57,7 +57,9 @@ public:
     ~TXQZSpellChecker() override;
 
     // True when any loaded spelling dictionary accepts the NUL-terminated
-    // word; raises EXQZNHunspell when the library is unavailable.
+    // word, as written or with its apostrophes in the other form (U+2019 for
+    // ' and the other way round: dictionaries differ in which they list);
+    // raises EXQZNHunspell when the library is unavailable.
     bool Spell(const QChar *AWord);
     bool Spell(const QString &AWord);
     QStringList Suggest(const QChar *AWord);
@@ -175,6 +177,9 @@ public:
     // TXQZSpellBase
     bool LinksActive() override;
     QString GetWordSeparators() override;
+    // The word characters of every loaded spelling dictionary together,
+    // each once, without the letters, digits and marks among them.
+    QString GetWordChars() override;
     bool DoSpell(const QChar *AWord) override;
     void DoDraw(QPainter *DC, int X, int Y, const TRect *R, TXQZSpellAreas *AAreas) override;
     void DoSuggest(const QChar *AWord, QStringList &AResult) override;
@@ -201,6 +206,9 @@ protected:
     virtual void DoLoadConfig(TXQZCustomIniFile &F, bool ALoadFiles);
 
 private:
+    // Any loaded spelling dictionary accepts AWord exactly as written.
+    bool SpellAsWritten(TXQZNHunspell *AHunspell, const QString &AWord);
+
     friend class TXQZDictionaries; // reports changes of the dictionaries to the links
 
     static QList<TXQZSpellChecker *> *FSpellCheckers;

@@ -27,6 +27,9 @@ public:
     virtual bool LinksActive() = 0;
     // The default separator characters of the checker.
     virtual QString GetWordSeparators() = 0;
+    // Characters that join words for this checker whatever the separators
+    // (the switched-on dictionaries' own word characters); none by default.
+    virtual QString GetWordChars() { return QString(); }
     // True when the NUL-terminated word is correct.
     virtual bool DoSpell(const QChar *AWord) = 0;
     // Draws the error mark for every area AAreas yields, shifted right by X,

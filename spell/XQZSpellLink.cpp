@@ -151,7 +151,9 @@ QString TXQZSpellLink::GetWordSeparators()
 
 void TXQZSpellLink::UpdateWordSeparators()
 {
-    FScanner.SetSeparators(GetWordSeparators());
+    // The checker's word characters (its dictionaries' own) join words
+    // whichever separators are in force.
+    FScanner.SetSeparators(GetWordSeparators(), FSpellChecker ? FSpellChecker->GetWordChars() : QString());
 }
 
 bool TXQZSpellLink::SpellWord(const QChar *AWord, int ALength)
@@ -163,10 +165,9 @@ bool TXQZSpellLink::SpellWord(const QChar *AWord, int ALength)
 
 void TXQZSpellLink::Spell(const QChar *AText, int ALength, int APosOffset, TXQZErrorAdder *AResult)
 {
-    FScanner.ForEachWord(AText, ALength, [&](int AStart, int ACount) {
-        if (!SpellWord(AText + AStart, ACount))
-            AResult->AddError(APosOffset + AStart, ACount);
-    });
+    FScanner.ForEachError(
+        AText, ALength, [&](const QChar *AWord, int ACount) { return SpellWord(AWord, ACount); },
+        [&](int AStart, int ACount) { AResult->AddError(APosOffset + AStart, ACount); });
 }
 
 PXQZSpellLinkCaret TXQZSpellLink::GetCaret()

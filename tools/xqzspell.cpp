@@ -48,11 +48,16 @@ Commands:
                    TAB, the names of its locales joined by ", ".
   check [FILE]     Check the UTF-8 text of FILE (standard input when FILE is
                    absent or "-"). Every line is split into words as live
-                   spelling does it: at spaces, control characters and
-                   [ ] ( ) < > { } ; . , ' " # @ & * ! ^ : - + = / \ ~ ` % | ? $ _
-                   and their typographic forms (curly and low quotes,
-                   guillemets, dashes, the ellipsis, inverted marks,
-                   no-break and other typographic spaces).
+                   spelling does it: at spaces, control characters, symbols
+                   and emoji, and the punctuation of every script (ASCII
+                   [ ] ( ) < > { } ; . , ' " # @ & * ! ^ : - + = / \ ~ ` % | ? $ _,
+                   quotes, dashes, no-break spaces, dandas, fullwidth forms
+                   ...), except the characters the switched-on dictionaries
+                   declare part of words. Words joined by ' - . or their
+                   typographic forms that a dictionary knows together
+                   ("can't", "O'Neill", "e.g.") are correct; such a run is
+                   reported whole. Stretches without a letter are never
+                   reported.
                    One line per misspelled word: LINE:COLUMN, TAB, WORD, TAB,
                    its suggestions joined by ", ". LINE and COLUMN count from
                    1; COLUMN counts UTF-16 code units.
@@ -414,8 +419,8 @@ int TTool::Check()
     RequireLoaded(dkSpell);
     TTextReader input(FOptions.Positional.value(1));
 
-    // Words are split exactly as live spelling splits them.
-    const TXQZWordScanner scanner(FChecker.GetWordSeparators());
+    // Words are split and checked exactly as live spelling does it.
+    const TXQZWordScanner scanner(FChecker.GetWordSeparators(), FChecker.GetWordChars());
     bool found = false;
     int lineNo = 0;
     QString block;
@@ -430,16 +435,18 @@ int TTool::Check()
             if (len > 0 && block.at(pos + len - 1) == QLatin1Char('\r'))
                 --len;
             ++lineNo;
-            scanner.ForEachWord(block.constData() + pos, len, [&](int AStart, int ACount) {
-                const QString word = QString::fromRawData(block.constData() + pos + AStart, ACount);
-                if (FChecker.Spell(word))
-                    return;
-                found = true;
-                QString line = QStringLiteral("%1:%2\t%3").arg(lineNo).arg(AStart + 1).arg(word);
-                if (!FOptions.NoSuggest)
-                    line += QLatin1Char('\t') + FChecker.Suggest(word).join(QStringLiteral(", "));
-                FOut.Line(line);
-            });
+            const QChar *const line = block.constData() + pos;
+            scanner.ForEachError(
+                line, len,
+                [&](const QChar *AWord, int ACount) { return FChecker.Spell(QString::fromRawData(AWord, ACount)); },
+                [&](int AStart, int ACount) {
+                    found = true;
+                    const QString word(line + AStart, ACount);
+                    QString out = QStringLiteral("%1:%2\t%3").arg(lineNo).arg(AStart + 1).arg(word);
+                    if (!FOptions.NoSuggest)
+                        out += QLatin1Char('\t') + FChecker.Suggest(word).join(QStringLiteral(", "));
+                    FOut.Line(out);
+                });
             pos = end + 1;
         }
     }

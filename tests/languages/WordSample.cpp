@@ -58,8 +58,29 @@ std::vector<QByteArrayView> Entries(QByteArrayView ADic)
 
 } // namespace
 
+bool HasInnerJoiner(QStringView AWord)
+{
+    const auto isJoiner = [](char32_t c) { return c == u'\'' || c == 0x2019 || c == u'-' || c == u'.'; };
+    bool inner = false;
+    bool letter = false;
+    qsizetype at = 0;
+    while (at < AWord.size()) {
+        const bool first = at == 0;
+        const char32_t c = NextCodePoint(AWord, at);
+        if (isJoiner(c)) {
+            inner = inner || (!first && at < AWord.size());
+            continue;
+        }
+        if (!QChar::isLetterOrNumber(c) && !QChar::isMark(c))
+            return false;
+        letter = letter || QChar::isLetter(c);
+    }
+    return inner && letter;
+}
+
 QStringList SampleStems(QByteArrayView ADic, int ACount,
-                        const std::function<QString(QByteArrayView)> &ADecode)
+                        const std::function<QString(QByteArrayView)> &ADecode,
+                        const std::function<bool(QStringView)> &AKeep)
 {
     const std::vector<QByteArrayView> entries = Entries(ADic);
     QStringList stems;
@@ -71,7 +92,7 @@ QStringList SampleStems(QByteArrayView ADic, int ACount,
         const std::size_t to = (k + 1) * entries.size() / runs;
         for (std::size_t i = from; i < to; ++i) {
             const QString stem = ADecode(StemOf(entries[i]));
-            if (IsLetterWord(stem)) {
+            if (AKeep(stem)) {
                 stems.append(stem);
                 break;
             }
@@ -98,6 +119,36 @@ QStringList LetterWords(QStringView AText)
     }
     if (start >= 0)
         words.append(AText.sliced(start).toString());
+    return words;
+}
+
+QStringList JoinedWords(QStringView AText)
+{
+    const auto isLetter = [&](qsizetype AAt) {
+        if (AAt >= AText.size())
+            return false;
+        qsizetype at = AAt;
+        const char32_t c = NextCodePoint(AText, at);
+        return QChar::isLetter(c) || QChar::isMark(c);
+    };
+    QStringList words;
+    QString word;
+    qsizetype at = 0;
+    while (at < AText.size()) {
+        const qsizetype here = at;
+        const char32_t c = NextCodePoint(AText, at);
+        const bool joiner = c == u'\'' || c == 0x2019 || c == u'-' || c == 0x2010 || c == 0x2011 || c == 0x00B7 ||
+                            c == u'.';
+        if (QChar::isLetter(c) || (!word.isEmpty() && QChar::isMark(c)) || (joiner && !word.isEmpty() && isLetter(at))) {
+            word += AText.sliced(here, at - here);
+            continue;
+        }
+        if (!word.isEmpty())
+            words.append(word);
+        word.clear();
+    }
+    if (!word.isEmpty())
+        words.append(word);
     return words;
 }
 

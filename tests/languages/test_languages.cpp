@@ -1,7 +1,9 @@
 // Debian's dictionaries of many scripts and letters, checked end to end
 // through xqzspell: every sampled word must get the verdict libhunspell
-// itself gives it, and real sentences with the punctuation of their language
-// must come through without a single report.
+// itself gives it, the dictionary's own entries joined by apostrophes,
+// hyphens and periods must come through as libhunspell accepts them, and
+// real sentences with the punctuation of their language must come through
+// without a single report.
 
 #include "HunspellReference.h"
 #include "WordSample.h"
@@ -24,6 +26,10 @@ namespace {
 
 // Stems sampled from each word list; each goes in as itself and reversed.
 constexpr int SAMPLE_STEMS = 300;
+// Entries with an inner apostrophe, hyphen or period sampled from each word
+// list, and the share of those libhunspell accepts that may be reported.
+constexpr int SAMPLE_JOINED = 400;
+constexpr int JOINED_REPORTED_PER_MILLE = 5;
 // Differences shown in a failure message.
 constexpr int SHOWN_DIFFERENCES = 12;
 
@@ -102,11 +108,74 @@ const TLanguage LANGUAGES[] = {
       u"«Hola», respondió él – y se fue.",
       u"Vivimos en\u00A0Madrid, la capital de España.",
       u"“¿De verdad?”, preguntó."}},
+    // Languages that join words with apostrophes, hyphens and periods.
+    {"fr_FR",
+     {u"«\u00A0Aujourd’hui, l’homme est venu\u00A0», a-t-il dit… Qu’est-ce que c’est\u00A0?",
+      u"aujourd'hui",
+      u"Il habite en Bosnie-Herzégovine, c.-à-d. loin d’ici."}},
+    {"it_IT",
+     {u"«Anch’egli è venuto», disse… C’è qualcuno?",
+      u"L'uomo dell'anno è arrivato – perché?"}},
+    {"ca_ES",
+     {u"«L’home d’aquí és molt amable», va dir… Què passa?",
+      u"Un enllaç paral·lel, l'any vint-i-u."}},
+    {"pt_PT",
+     {u"«Olá!» — disse ela… Onde está o guarda-chuva?",
+      u"Trouxe-o ontem, não é?"}},
+    {"nl_NL",
+     {u"„Zo’n mooie auto’s!” zei hij… Waarom?",
+      u"Dat is, d.w.z., een e-mail."}},
+    {"sv_SE",
+     {u"”Hej!” sa hon… Hur mår du?",
+      u"Det är t.ex. ett A3-format."}},
+    {"da_DK",
+     {u"»Hej!« sagde hun… Hvordan går det?",
+      u"Det er f.eks. et A3-format."}},
+    {"hu_HU",
+     {u"„Jó napot!” – mondta… Hogy van?",
+      u"Az e-mail-cím, stb."}},
+    {"br_FR",
+     {u"«\u00A0C’hoant am eus\u00A0!\u00A0» emezañ… Kenavo\u00A0!",
+      u"Ur c'hi, ur c'hazh hag ur c'hoant."}},
 };
+
+// Every packaged language: those above and the two of the programs.
+std::vector<const char *> PackagedLanguages()
+{
+    std::vector<const char *> codes{"en_US", "de_DE"};
+    for (const TLanguage &l : LANGUAGES)
+        codes.push_back(l.Code);
+    return codes;
+}
 
 QString LanguagePackage(const char *ACode)
 {
-    return QStringLiteral(XQZ_LANGUAGE_PACKAGES_DIR "/%1.oxt").arg(QLatin1String(ACode));
+    const QString code = QLatin1String(ACode);
+    // The programs' own packages live with the programs.
+    if (code == QLatin1String("en_US") || code == QLatin1String("de_DE"))
+        return TestPaths::Package(code + QStringLiteral(".oxt"));
+    return QStringLiteral(XQZ_LANGUAGE_PACKAGES_DIR "/%1.oxt").arg(code);
+}
+
+// AWord with its apostrophes in the other form: dictionaries differ in which
+// they list, and the checker takes either.
+QString OtherApostrophes(const QString &AWord)
+{
+    QString other = AWord;
+    if (other.contains(QChar(0x2019)))
+        return other.replace(QChar(0x2019), QLatin1Char('\''));
+    return other.replace(QLatin1Char('\''), QChar(0x2019));
+}
+
+// Whether libhunspell accepts a word of a test sentence as the checker asks
+// it: as written, with the other apostrophe, or as an abbreviation with the
+// period that follows it in the sentence.
+bool AcceptsSentenceWord(const THunspellReference &AReference, const QString &AWord, const QString &ASentence)
+{
+    if (AReference.Spell(AWord) || AReference.Spell(OtherApostrophes(AWord)))
+        return true;
+    const QString withPeriod = AWord + QLatin1Char('.');
+    return ASentence.contains(withPeriod) && AReference.Spell(withPeriod);
 }
 
 QString SystemDictionary(const char *ACode, const char *AExtension)
@@ -273,9 +342,9 @@ TEST_P(LanguageTest, SentencesWithRealPunctuationReportNothing)
         const QString sentence = QString::fromUtf16(s);
         // The sentences are this test's data: a word libhunspell rejects is
         // a mistake in them, not in the checker.
-        for (const QString &word : LetterWords(sentence))
-            ASSERT_TRUE(reference->Spell(word)) << "libhunspell rejects \"" << word.toStdString()
-                                                << "\" of the sentence " << sentence.toStdString();
+        for (const QString &word : JoinedWords(sentence))
+            ASSERT_TRUE(AcceptsSentenceWord(*reference, word, sentence))
+                << "libhunspell rejects \"" << word.toStdString() << "\" of the sentence " << sentence.toStdString();
         sentences << sentence;
     }
     const TCheck run = RunCheck({LanguagePackage(language.Code)}, sentences);
@@ -285,6 +354,67 @@ TEST_P(LanguageTest, SentencesWithRealPunctuationReportNothing)
 
 INSTANTIATE_TEST_SUITE_P(Debian, LanguageTest, ::testing::ValuesIn(LANGUAGES),
                          [](const ::testing::TestParamInfo<TLanguage> &AInfo) { return AInfo.param.Code; });
+
+class JoinedEntries : public ::testing::TestWithParam<const char *>
+{
+};
+
+// The dictionary's own entries with an inner apostrophe, hyphen or period
+// ("aujourd'hui", "e-mail-cím", "c'hwec'h", "bl.a"), as libhunspell accepts
+// them whole: almost none may be reported.
+TEST_P(JoinedEntries, AcceptedEntriesAreAlmostNeverReported)
+{
+    const char *code = GetParam();
+    const std::unique_ptr<THunspellReference> reference = Reference(code);
+    QFile dic(SystemDictionary(code, "dic"));
+    ASSERT_TRUE(dic.open(QIODevice::ReadOnly)) << dic.fileName().toStdString();
+    QStringList words;
+    for (const QString &stem : SampleStems(dic.readAll(), SAMPLE_JOINED,
+                                           [&](QByteArrayView AStem) { return reference->Decode(AStem); },
+                                           HasInnerJoiner))
+        if (reference->Spell(stem))
+            words << stem;
+    if (words.isEmpty())
+        GTEST_SKIP() << code << " lists no word with an inner apostrophe, hyphen or period";
+
+    const TCheck run = RunCheck({LanguagePackage(code)}, words);
+    ASSERT_TRUE(run.Status == 0 || run.Status == 1) << run.Err.toStdString();
+    const QHash<int, QList<TReport>> reports = ReportsByLine(run.Out);
+    QStringList shown;
+    for (auto it = reports.cbegin(); it != reports.cend() && shown.size() < SHOWN_DIFFERENCES; ++it)
+        shown << QStringLiteral("  \"%1\": %2").arg(words.value(it.key() - 1), Describe(it.value()));
+    EXPECT_LE(reports.size() * 1000, JOINED_REPORTED_PER_MILLE * words.size())
+        << code << ": " << reports.size() << " of " << words.size() << " accepted entries reported; first:\n"
+        << shown.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Debian, JoinedEntries, ::testing::ValuesIn(PackagedLanguages()),
+                         [](const ::testing::TestParamInfo<const char *> &AInfo) { return std::string(AInfo.param); });
+
+// English contractions, names, typographic quotes and emoji;
+// a hyphenated run the dictionary does not know is reported whole.
+TEST(English, ContractionsNamesAndEmojiReportNothing)
+{
+    const QStringList sentences{
+        QString::fromUtf16(u"I can't meet O'Neill's friends today \U0001F600"),
+        QString::fromUtf16(u"“Don’t worry — it’s fine,” she said… Isn’t it? \U0001F44D\U0001F3FD"),
+        QString::fromUtf16(u"They’re well-known, aren’t they? \U0001F468\u200D\U0001F469\u200D\U0001F467 \u2764\uFE0F 1\uFE0F\u20E3"),
+        QStringLiteral("I can't meet O'Neill's avant-garde friends today"),
+    };
+    const std::unique_ptr<THunspellReference> english = Reference("en_US");
+    // Debian's en_US lists neither "avant-garde" nor its pieces.
+    ASSERT_FALSE(english->Spell(QStringLiteral("avant-garde")));
+    for (int i = 0; i < 3; ++i)
+        for (const QString &word : JoinedWords(sentences.at(i)))
+            ASSERT_TRUE(AcceptsSentenceWord(*english, word, sentences.at(i)))
+                << "libhunspell rejects \"" << word.toStdString() << "\" of " << sentences.at(i).toStdString();
+
+    const TCheck run = RunCheck({LanguagePackage("en_US")}, sentences);
+    EXPECT_EQ(run.Status, 1) << run.Err.toStdString();
+    const QHash<int, QList<TReport>> reports = ReportsByLine(run.Out);
+    EXPECT_EQ(reports.size(), 1) << run.Out.toStdString();
+    EXPECT_EQ(Describe(reports.value(4)), QStringLiteral("reported \"avant-garde\" at 24"));
+}
 
 // Text typed in one language quoting another, with two dictionaries loaded
 // together: English and Spanish questions, quotes, dashes, ellipses and the

@@ -57,6 +57,20 @@ TEST(WordSample, LetterWordsHoldLettersAndCombiningMarksOnly)
     EXPECT_FALSE(IsLetterWord(QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")));
 }
 
+TEST(WordSample, InnerJoinersAmongWordCharactersOnly)
+{
+    const TLetterCase cases[] = {
+        {u"can't", true},      {u"o\u2019clock", true}, {u"A3-format", true}, {u"e.g.", true},
+        {u"c'hwec'h", true},   {u"-ism", false},         {u"Dr.", false},      {u"abc", false},
+        {u"1-2", false},       {u"yahoo!-s", false},     {u"a(b-c)", false},   {u"\u20AC10-biljet", false},
+    };
+    for (const TLetterCase &c : cases)
+        EXPECT_EQ(HasInnerJoiner(QString::fromUtf16(c.Word)), c.Letters) << QString::fromUtf16(c.Word).toStdString();
+    EXPECT_EQ(JoinedWords(QString::fromUtf16(u"«\u00A0Aujourd’hui, l'homme\u00A0» -- d.w.z. paral·lel e-")),
+              (QStringList{QString::fromUtf16(u"Aujourd’hui"), QStringLiteral("l'homme"), QStringLiteral("d.w.z"),
+                           QString::fromUtf16(u"paral·lel"), QStringLiteral("e")}));
+}
+
 TEST(WordSample, SampleTakesTheFirstLetterWordOfEachRun)
 {
     // Nine entries after the count, three runs of three.

@@ -212,6 +212,8 @@ public:
     bool AcceptAll = false;
     // The separators of the real checker (note the apostrophe and hyphen).
     QString Separators = TXQZWordScanner::DefaultSeparators();
+    // The word characters of its dictionaries (none unless a test sets them).
+    QString WordChars;
     QSet<QString> Wrong;
     QHash<QString, QStringList> Suggestions;
 
@@ -228,6 +230,7 @@ public:
 
     bool LinksActive() override { return Active; }
     QString GetWordSeparators() override { return Separators; }
+    QString GetWordChars() override { return WordChars; }
 
     bool DoSpell(const QChar *AWord) override
     {

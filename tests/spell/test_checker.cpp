@@ -4,6 +4,7 @@
 #include "FakeSpellParties.h"
 #include "spell/XQZHunspell.h"
 #include "spell/XQZSpellChecker.h"
+#include "spell/XQZWordScanner.h"
 #include "support/OxtFixtures.h"
 #include "support/TestPaths.h"
 
@@ -73,7 +74,7 @@ TEST_F(CheckerTest, WordSeparatorsAreTheListedCharacters)
 {
     TXQZSpellChecker c;
     // ASCII punctuation, the question mark included, then the typographic
-    // forms of the same marks.
+    // forms of the same marks, then the punctuation of the other scripts.
     const char16_t expected[] = {
         0x5B,   0x5D,   0x28,   0x29,   0x3C,   0x3E,   0x7B,   0x7D,   0x3B,   0x2E,   0x2C,
         0x27,   0x22,   0x23,   0x40,   0x26,   0x2A,   0x21,   0x5E,   0x3A,   0x2D,   0x2B,
@@ -81,7 +82,41 @@ TEST_F(CheckerTest, WordSeparatorsAreTheListedCharacters)
         0x00A1, 0x00AB, 0x00BB, 0x00BF, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
         0x2009, 0x200A, 0x200B, 0x2010, 0x2011, 0x2012, 0x2013, 0x2014, 0x2015, 0x2018, 0x2019,
         0x201A, 0x201C, 0x201D, 0x201E, 0x2026, 0x202F, 0x2039, 0x203A, 0x3000, 0x3001, 0x3002};
-    EXPECT_EQ(c.GetWordSeparators(), QString::fromUtf16(expected, std::size(expected)));
+    EXPECT_TRUE(c.GetWordSeparators().startsWith(QString::fromUtf16(expected, std::size(expected))));
+    EXPECT_EQ(c.GetWordSeparators(), TXQZWordScanner::DefaultSeparators());
+}
+
+TEST_F(CheckerTest, ApostrophesInEitherForm)
+{
+    TXQZSpellChecker c;
+    AddFile(c, Tiny());
+    SwitchOn(c, {QStringLiteral("TinyUtf8")});
+    // The dictionary lists "o'clock" and "rock’n’roll".
+    for (const char16_t *word : {u"o'clock", u"o\u2019clock", u"rock\u2019n\u2019roll", u"rock'n'roll"})
+        EXPECT_TRUE(c.Spell(QString::fromUtf16(word))) << QString::fromUtf16(word).toStdString();
+    for (const char16_t *word : {u"o'clocks", u"o\u2018clock", u"o`clock", u"rock'n\u2019rolls"})
+        EXPECT_FALSE(c.Spell(QString::fromUtf16(word))) << QString::fromUtf16(word).toStdString();
+}
+
+TEST_F(CheckerTest, WordCharsAreThoseOfTheLoadedSpellingDictionaries)
+{
+    TXQZSpellChecker c;
+    AddFile(c, Tiny());
+    AddFile(c, EnUs());
+    AddFile(c, DeDe());
+    EXPECT_EQ(c.GetWordChars(), QString());
+    SwitchOn(c, {QStringLiteral("TinyUtf8")});
+    EXPECT_EQ(c.GetWordChars(), QStringLiteral("'"));
+    // The union keeps each character once, in the order of the dictionary
+    // list (by name: de_DE, en_US, TinyLatin1, TinyUtf8).
+    SwitchOn(c, {QStringLiteral("TinyLatin1"), QStringLiteral("HunSpellDic_de_DE"), QStringLiteral("HunSpellDic_en_US")});
+    // Letters and digits are left out: they join words anyway.
+    EXPECT_EQ(c.GetWordChars(), QString::fromUtf16(u"-.\u2019'"));
+    Dict(c, QStringLiteral("TinyUtf8"))->SetActive(false);
+    Dict(c, QStringLiteral("HunSpellDic_de_DE"))->SetActive(false);
+    EXPECT_EQ(c.GetWordChars(), QString::fromUtf16(u"\u2019"));
+    EXPECT_EQ(Dict(c, QStringLiteral("HunSpellDic_en_US"))->WordChars(), QString::fromUtf16(u"0123456789\u2019"));
+    EXPECT_EQ(Dict(c, QStringLiteral("HunSpellDic_de_DE"))->WordChars(), QString());
 }
 
 TEST_F(CheckerTest, DefaultsAndLiveSpellColorNotifiesLinks)

@@ -75,8 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"EndClosesLastWord", "x abc", "", {"abc"}, 1, {"x", "abc"}, {{3, 3}}},
         ScanCase{"LeadingAndTrailingSeparators", "  ab\tcd  ", "", {"ab", "cd"}, 0, {"ab", "cd"},
                  {{2, 2}, {5, 2}}},
-        // The apostrophe splits; the question mark ends a word.
-        ScanCase{"ApostropheAndQuestionMarkSplit", "it's end?", "", {"s"}, 0, {"it", "s", "end"}, {{3, 1}}},
+        // The apostrophe splits; the question mark ends a word. A rejected
+        // piece sends the joined run to the checker, whose answer decides
+        // for all of it.
+        ScanCase{"ApostropheSplitsAndJoins", "it's end?", "", {"s"}, 0, {"it", "s", "it's", "end"}, {}},
+        ScanCase{"RejectedJoinedRunIsOneError", "it's end?", "", {"s", "it's"}, 0, {"it", "s", "it's", "end"},
+                 {{0, 4}}},
         ScanCase{"SeparatorsOnly", " ,.;  ", "", {}, 0, {}, {}},
         ScanCase{"Empty", "", "", {}, 0, {}, {}},
         // Letters beyond Latin-1 are compared whole: U+0105 is no control
@@ -96,6 +100,35 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"HighSeparatorListed", QString::fromUtf16(u"ban\u0461ana"), QString::fromUtf16(u"\u0461"), {},
                  0, {"ban", "ana"}, {}}),
     [](const ::testing::TestParamInfo<ScanCase> &AInfo) { return std::string(AInfo.param.Name); });
+
+TEST_F(ScanFixture, CheckersWordCharactersJoinWordsAfterItsChange)
+{
+    checker.RecordWords = true;
+    CollectingAdder adder;
+    const QString text = QStringLiteral("a-b c.d");
+    link->Spell(text.constData(), int(text.size()), 0, &adder);
+    EXPECT_EQ(checker.SpelledWords, (QStringList{"a", "b", "c", "d"}));
+
+    // Switching dictionaries on or off is a change of the checker: the link
+    // takes the word characters of those switched on then, also under its
+    // own separators.
+    checker.WordChars = QStringLiteral("-.");
+    checker.Changed();
+    checker.SpelledWords.clear();
+    link->Spell(text.constData(), int(text.size()), 0, &adder);
+    EXPECT_EQ(checker.SpelledWords, (QStringList{"a-b", "c.d"}));
+
+    link->SpellObject()->SetWordSeps(QStringLiteral("-. "));
+    checker.SpelledWords.clear();
+    link->Spell(text.constData(), int(text.size()), 0, &adder);
+    EXPECT_EQ(checker.SpelledWords, (QStringList{"a-b", "c.d"}));
+
+    checker.WordChars.clear();
+    checker.Changed();
+    checker.SpelledWords.clear();
+    link->Spell(text.constData(), int(text.size()), 0, &adder);
+    EXPECT_EQ(checker.SpelledWords, (QStringList{"a", "b", "c", "d"}));
+}
 
 TEST_F(ScanFixture, SeparatorSetHoldsBaseSetAndOwnCharacters)
 {

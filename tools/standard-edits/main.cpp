@@ -69,9 +69,19 @@ void WriteWords(QTextStream &AOut, const QString &AName, QWidget *AEdit, const Q
         const QPoint top = target->mapTo(AWindow, origin);
         AOut << "line " << AName << ' ' << targetTopLeft.x() << ' ' << targetTopLeft.x() + target->width()
              << ' ' << top.y() << ' ' << height;
-        link->Scanner().ForEachWord(AText.constData() + start, end - start, [&](int AStart, int ACount) {
-            const QString word = AText.mid(start + AStart, ACount);
-            AOut << ' ' << word << ':' << (AChecker.Spell(word) ? 0 : 1);
+        // Each word with 1 when live spelling marks it (alone or inside a
+        // marked run), else 0.
+        const TXQZWordScanner &scanner = link->Scanner();
+        QList<QPair<int, int>> marked;
+        scanner.ForEachError(
+            AText.constData() + start, end - start,
+            [&](const QChar *AWord, int ACount) { return AChecker.Spell(QString(AWord, ACount)); },
+            [&](int AStart, int ACount) { marked.append({AStart, AStart + ACount}); });
+        scanner.ForEachWord(AText.constData() + start, end - start, [&](int AStart, int ACount) {
+            bool wrong = false;
+            for (const auto &m : std::as_const(marked))
+                wrong = wrong || (AStart >= m.first && AStart + ACount <= m.second);
+            AOut << ' ' << AText.mid(start + AStart, ACount) << ':' << (wrong ? 1 : 0);
         });
         AOut << '\n';
     }
