@@ -423,7 +423,8 @@ void TXQZCustomMemo::HorzScrolled(int AAction)
 void TXQZCustomMemo::ScrollTo(int ATopRow, int AScrollOffset)
 {
     FDisplayText->ScheduleScrollTo(ATopRow, AScrollOffset);
-    InvalidateLayout(TXQZEditChanges{euCursorAppearance, euTextAppearance}, CurrentChar());
+    // The view sees the rows move and repaints what moved.
+    InvalidateView(TXQZEditChanges{euCursorAppearance, euTextAppearance}, CurrentChar());
 }
 
 void TXQZCustomMemo::ScrollUp(int AStep)
@@ -638,13 +639,30 @@ void TXQZCustomMemo::DrawBack(QPainter *C)
     C->restore();
     if (FOnMarginRowPaint) {
         const int top = FDisplayText->TopRow();
-        const int end = std::min(top + GetVisibleRowCount(), FDisplayText->RowCount());
-        for (int row = top; row < end; ++row) {
+        int first = top;
+        int end = std::min(top + GetVisibleRowCount(), FDisplayText->RowCount());
+        ClipRows(C, first, end);
+        for (int row = first; row < end; ++row) {
             const TXQZMemoRow info = FDisplayText->GetRowInfo(row);
             const int y = (row - top) * r + text.Top;
             FOnMarginRowPaint(this, C, TRect{m.Left + 2, y, m.Right - 1, y + r}, info.CharPos, info.CharCount);
         }
     }
+}
+
+void TXQZCustomMemo::ClipRows(QPainter *C, int &AFirst, int &AEnd)
+{
+    if (!C->hasClipping() || AFirst >= AEnd)
+        return;
+    const QRect clip = C->clipBoundingRect().toAlignedRect();
+    const int r = std::max(RowHeight(), 1);
+    const int top = FDisplayText->TopRow();
+    const int textTop = TextRect().Top;
+    // Row k covers [textTop + (k - top) * r, … + r).
+    const int first = top + std::max(clip.top() - textTop, 0) / r;
+    const int end = top + std::max(clip.bottom() + 1 - textTop + r - 1, 0) / r;
+    AFirst = std::max(AFirst, first);
+    AEnd = std::max(std::min(AEnd, end), AFirst);
 }
 
 void TXQZCustomMemo::DrawRows(QPainter *C, int AFirst, int AEnd)
@@ -669,17 +687,21 @@ void TXQZCustomMemo::DrawEditText(QPainter *C)
     const TRect text = TextRect();
     const int r = RowHeight();
     const int top = FDisplayText->TopRow();
-    const int end = std::min(top + GetVisibleRowCount(), FDisplayText->RowCount());
+    int end = std::min(top + GetVisibleRowCount(), FDisplayText->RowCount());
     const QColor textColor = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text);
+    // Only the rows inside the area being repainted are drawn, measured
+    // and spelled.
+    int first = top;
+    ClipRows(C, first, end);
     C->setFont(font());
     C->setPen(textColor);
-    DrawRows(C, top, end);
+    DrawRows(C, first, end);
 
     if (!FNoSelection && SelLength() != 0) {
         // The selected part of every selected row, as one clip region.
         const int selStart = SelStart();
         const int selEnd = SelStart() + SelLength();
-        const int firstRow = std::max(top, FDisplayText->CharPosToRow(selStart));
+        const int firstRow = std::max(first, FDisplayText->CharPosToRow(selStart));
         const int lastRow = std::max(std::min(end, FDisplayText->CharPosToRow(selEnd) + 1), firstRow);
         QRegion region;
         const int lineWidth = FLined ? FLineStyle.width() : 0;
@@ -714,13 +736,85 @@ void TXQZCustomMemo::DrawEditText(QPainter *C)
     if (link && FDisplayText->CheckSpell()) {
         const int baseHeight = TXQZBaseEdit::RowHeight();
         const int s = FDisplayText->ScrollOffset();
-        for (int row = top; row < end; ++row) {
+        for (int row = first; row < end; ++row) {
             const TXQZMemoRow info = FDisplayText->GetRowInfo(row);
             const int x = FDisplayText->GetRowOffset(row) + text.Left - s;
             const int y = (row - top) * r + text.Top + baseHeight - 2;
             link->DrawErrors(C, info.Line, row, x, y, nullptr);
         }
     }
+}
+
+// ===========================================================================
+// Repainting what changed
+
+TXQZCustomMemo::TViewState TXQZCustomMemo::CurrentView()
+{
+    TViewState view;
+    view.Valid = true;
+    view.Top = FDisplayText->TopRow();
+    view.Offset = FDisplayText->ScrollOffset();
+    view.Width = FDisplayText->Width();
+    if (!FNoSelection && SelLength() > 0) {
+        view.SelStart = SelStart();
+        view.SelLength = SelLength();
+        view.SelFirstRow = FDisplayText->CharPosToRow(SelStart());
+        view.SelEndRow = FDisplayText->CharPosToRow(SelStart() + SelLength()) + 1;
+    }
+    const int caretRow = Row();
+    const int line = FDisplayText->GetRowInfo(caretRow).Line;
+    view.CaretFirstRow = caretRow;
+    while (view.CaretFirstRow > 0 && FDisplayText->GetRowInfo(view.CaretFirstRow - 1).Line == line)
+        --view.CaretFirstRow;
+    view.CaretEndRow = caretRow + 1;
+    while (view.CaretEndRow < FDisplayText->RowCount() && FDisplayText->GetRowInfo(view.CaretEndRow).Line == line)
+        ++view.CaretEndRow;
+    return view;
+}
+
+QRect TXQZCustomMemo::RowsArea(int AFrom, int ATo, int ATop)
+{
+    const TRect text = TextRect();
+    const int r = std::max(RowHeight(), 1);
+    const int visibleEnd = ATop + text.Height() / r + 1;
+    const int from = std::max(AFrom, ATop);
+    const int to = std::min(ATo, visibleEnd);
+    if (from >= to)
+        return QRect();
+    // Rows reach over the margin (its per-row painting) to the paint area's
+    // right edge; the scroll bars are left alone.
+    const int left = InnerRect().Left;
+    const int right = PaintRect().Right;
+    const int y = text.Top + (from - ATop) * r;
+    const int bottom = std::min(text.Top + (to - ATop) * r, text.Bottom);
+    return QRect(left, y, right - left, bottom - y);
+}
+
+QRegion TXQZCustomMemo::ChangedArea()
+{
+    const TXQZMemoDamage damage = FDisplayText->TakeDamage();
+    const bool caretError = FDisplayText->TakeCaretErrorChanged() || FCaretLineDirty;
+    FCaretLineDirty = false;
+    const TViewState was = FPainted;
+    const TViewState now = CurrentView();
+    FPainted = now;
+    const bool aligned = (Alignment() & Qt::AlignHorizontal_Mask) != Qt::AlignLeft;
+    if (!was.Valid || damage.All || now.Top != was.Top || now.Offset != was.Offset
+        || (aligned && now.Width != was.Width))
+        return QRegion(InnerRect().ToQRect());
+    QRegion region;
+    const int top = now.Top;
+    if (damage.FromRow < damage.ToRow)
+        region += RowsArea(damage.FromRow, damage.ToRow, top);
+    if (was.SelStart != now.SelStart || was.SelLength != now.SelLength) {
+        region += RowsArea(was.SelFirstRow, was.SelEndRow, top);
+        region += RowsArea(now.SelFirstRow, now.SelEndRow, top);
+    }
+    if (caretError) {
+        region += RowsArea(was.CaretFirstRow, was.CaretEndRow, top);
+        region += RowsArea(now.CaretFirstRow, now.CaretEndRow, top);
+    }
+    return region;
 }
 
 // ===========================================================================
@@ -925,7 +1019,13 @@ void TXQZCustomMemo::Scroll(QAbstractSlider::SliderAction AAction)
 void TXQZCustomMemo::ScrollCaret()
 {
     FDisplayText->ScheduleCaretIntoView();
-    InvalidateLayout(TXQZEditChanges{euCursorAppearance, euTextAppearance}, CurrentChar());
+    InvalidateView(TXQZEditChanges{euCursorAppearance, euTextAppearance}, CurrentChar());
+}
+
+void TXQZCustomMemo::CaretErrorChanged()
+{
+    FCaretLineDirty = true;
+    InvalidateView(TXQZEditChanges{euTextAppearance}, CurrentChar());
 }
 
 // ===========================================================================

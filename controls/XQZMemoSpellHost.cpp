@@ -21,7 +21,7 @@ void TXQZMemoSpellHost::Changed(TXQZSpellChange AChange)
     if (AChange == lcSettings)
         FMemo->InvalidateLayout(euSpellSettings, FMemo->CurrentChar());
     else
-        FMemo->InvalidateLayout(euTextAppearance, FMemo->CurrentChar());
+        FMemo->CaretErrorChanged();
 }
 
 bool TXQZMemoSpellHost::GetFragment(const int *APrev, int &AFragmentId)

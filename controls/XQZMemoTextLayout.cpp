@@ -197,6 +197,7 @@ void TXQZMemoTextLayout::RebuildLines()
     FRowCount = 0;
     FRowWidths.clear();
     FWrapAll = true;
+    FDamageAll = true;
 }
 
 bool TXQZMemoTextLayout::SpliceLines()
@@ -229,6 +230,22 @@ bool TXQZMemoTextLayout::SpliceLines()
            && text.at(oldEnd + delta).unicode() == LF) ? 2 : 1;
     if (newBreak != oldBreak)
         return false;
+
+    const int replacedLines = last - first + 1;
+    const int addedLines = int(fresh.size());
+    if (!FDamagePending) {
+        FDamagePending = true;
+        FDamageFrom = first;
+        FDamageTo = first + addedLines;
+        FDamageToEnd = addedLines != replacedLines;
+        FDamageRowCount = FRowCount;
+    } else {
+        // Line numbers behind the earlier edit are stable only while no
+        // edit changes the number of lines.
+        FDamageFrom = std::min(FDamageFrom, first);
+        FDamageTo = std::max(FDamageTo, first + addedLines);
+        FDamageToEnd = FDamageToEnd || addedLines != replacedLines;
+    }
 
     // Take the replaced lines' rows out of the counts.
     int oldRows = 0;
@@ -491,6 +508,7 @@ void TXQZMemoTextLayout::UpdateLayout()
         FWrapAll = true;
     FWrapWidth = maxWidth;
     if (FWrapAll) {
+        FDamageAll = true;
         ApplyShift();
         FRowWidths.clear();
         int row = 0;
@@ -756,8 +774,35 @@ void TXQZMemoTextLayout::ReportCaretSpellError()
     if (TXQZSpellLink *link = FMemo->SpellLink())
         link->InvalidateCaret(FHideCaretError, redraw);
     FHideCaretError = false;
+    if (redraw)
+        FCaretErrorChanged = true;
     if (redraw && FRedraw)
         *FRedraw = true;
+}
+
+TXQZMemoDamage TXQZMemoTextLayout::TakeDamage()
+{
+    Require(tsLayout);
+    TXQZMemoDamage damage;
+    damage.All = FDamageAll;
+    if (!FDamageAll && FDamagePending) {
+        const int n = int(FLines.size());
+        damage.FromRow = FDamageFrom < n ? LineFirstRow(FDamageFrom) : FRowCount;
+        if (FDamageToEnd || FRowCount != FDamageRowCount)
+            damage.ToRow = INT_MAX;
+        else
+            damage.ToRow = FDamageTo < n ? LineFirstRow(FDamageTo) : FRowCount;
+    }
+    FDamageAll = false;
+    FDamagePending = false;
+    return damage;
+}
+
+bool TXQZMemoTextLayout::TakeCaretErrorChanged()
+{
+    const bool changed = FCaretErrorChanged;
+    FCaretErrorChanged = false;
+    return changed;
 }
 
 void TXQZMemoTextLayout::UpdateCaret()

@@ -28,6 +28,15 @@
 
 class TXQZCustomMemo;
 
+// The rows whose pixels changed since the view last took them: [FromRow,
+// ToRow); ToRow INT_MAX reaches to the bottom. All: every row.
+struct TXQZMemoDamage
+{
+    bool All = true;
+    int FromRow = 0;
+    int ToRow = 0;
+};
+
 struct TXQZMemoLine
 {
     int CharPos = 1;    // position of the line's first character
@@ -108,6 +117,13 @@ public:
     int TopRow();
 
     bool CheckSpell() const { return FCheckSpell; }
+
+    // --- Repainting ------------------------------------------------------------
+
+    // The rows that changed since the last call (edits, wrapping), and
+    // whether the error hidden at the caret changed; both are forgotten.
+    TXQZMemoDamage TakeDamage();
+    bool TakeCaretErrorChanged();
 
     // --- Spelling --------------------------------------------------------------
 
@@ -219,4 +235,16 @@ private:
     QFont FMeasuredFont;
     int FWrapWidth = -1;
     long long FMeasuredLines = 0;
+
+    // Lines changed since the view took the damage, in the present line
+    // numbering: [FDamageFrom, FDamageTo), or from FDamageFrom to the end
+    // when the number of lines changed. FDamageRowCount: the row count
+    // before the first of these edits.
+    bool FDamageAll = true;
+    bool FDamagePending = false;
+    bool FDamageToEnd = false;
+    int FDamageFrom = 0;
+    int FDamageTo = 0;
+    int FDamageRowCount = 0;
+    bool FCaretErrorChanged = false;
 };

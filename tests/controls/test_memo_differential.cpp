@@ -1,0 +1,249 @@
+// Long random edit sequences replayed on a memo that lays out and repaints
+// only what each edit touched. After every step its answers are compared
+// with a memo that lays out the same text from scratch (lines, rows,
+// positions by row and by line), and now and then the pixels on the screen
+// with a full repaint of the same memo.
+
+#include "MemoFixture.h"
+#include "SpellEditFixture.h"
+
+#include "framework/XQZCaret.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <random>
+
+using namespace memotest;
+
+namespace {
+
+const QStringList WORDS = {
+    QStringLiteral("the"), QStringLiteral("teh"), QStringLiteral("quick"), QStringLiteral("speling"),
+    QStringLiteral("a"), QStringLiteral("mistake"), QStringLiteral("brown"), QStringLiteral("erors"),
+    QStringLiteral("line"), QStringLiteral("of"), QStringLiteral("text"), QStringLiteral("\t"),
+};
+
+class Replay
+{
+public:
+    Replay(unsigned ASeed, bool APixels)
+        : FRandom(ASeed)
+        , FPixels(APixels)
+    {
+        FChecker.Wrong = {QStringLiteral("teh"), QStringLiteral("speling"), QStringLiteral("erors")};
+        FMemo = MakeMemo(Paragraphs(6), 220, 12);
+        FMemo->setFont(spelledit::TestFont());
+        FMemo->Caret()->SetBlinkRate(0);
+        FMemo->SetSpellChecker(&FChecker);
+        FMemo->setFocus();
+        QApplication::processEvents();
+    }
+
+    ~Replay() { FMemo->SetSpellChecker(nullptr); }
+
+    // Runs ASteps random steps; stops at the first difference.
+    void Run(int ASteps)
+    {
+        for (int step = 0; step < ASteps; ++step) {
+            const QString what = Step();
+            QApplication::processEvents();
+            SCOPED_TRACE(QStringLiteral("step %1: %2").arg(step).arg(what).toStdString());
+            CompareWithFresh();
+            if (FPixels && step % 16 == 0)
+                CompareScreen();
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+
+private:
+    int Pick(int ALow, int AHigh) { return std::uniform_int_distribution<int>(ALow, AHigh)(FRandom); }
+
+    QString Words(int ACount)
+    {
+        QString s;
+        for (int i = 0; i < ACount; ++i) {
+            if (i > 0)
+                s += QLatin1Char(' ');
+            s += WORDS[Pick(0, int(WORDS.size()) - 1)];
+        }
+        return s;
+    }
+
+    QString Paragraphs(int ALines)
+    {
+        QStringList lines;
+        for (int i = 0; i < ALines; ++i)
+            lines.append(Words(Pick(0, 14)));
+        return lines.join(QStringLiteral("\r\n"));
+    }
+
+    int AnyPos() { return Pick(1, FMemo->GetLength() + 1); }
+
+    // One random step; returns what it did.
+    QString Step()
+    {
+        TXQZCustomMemo &m = *FMemo;
+        const int kind = Pick(0, 99);
+        if (kind < 30) {
+            const QString text = Pick(0, 5) == 0 ? QStringLiteral(" ") : QString(QChar(u'a' + Pick(0, 25)));
+            Type(m, text);
+            return QStringLiteral("type ") + text;
+        }
+        if (kind < 36) {
+            Key(m, Qt::Key_Return);
+            return QStringLiteral("enter");
+        }
+        if (kind < 44) {
+            Key(m, Qt::Key_Backspace);
+            return QStringLiteral("backspace");
+        }
+        if (kind < 50) {
+            Key(m, Qt::Key_Delete);
+            return QStringLiteral("delete");
+        }
+        if (kind < 56) {
+            const QString text = Paragraphs(Pick(1, 4));
+            m.SetSelText(text);
+            return QStringLiteral("paste %1 characters").arg(text.size());
+        }
+        if (kind < 62) {
+            const int start = AnyPos();
+            m.SetSelStart(start);
+            m.SetSelLength(Pick(0, 40));
+            return QStringLiteral("select %1+%2").arg(m.SelStart()).arg(m.SelLength());
+        }
+        if (kind < 68) {
+            m.Undo();
+            return QStringLiteral("undo");
+        }
+        if (kind < 72) {
+            m.Redo();
+            return QStringLiteral("redo");
+        }
+        if (kind < 78) {
+            const int start = AnyPos();
+            const int count = Pick(0, 30);
+            const QString text = Pick(0, 2) == 0 ? Paragraphs(2) : Words(Pick(0, 3));
+            m.Replace(start, count, text);
+            return QStringLiteral("replace %1+%2 by %3 characters").arg(start).arg(count).arg(text.size());
+        }
+        if (kind < 86) {
+            const int keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,
+                                Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown};
+            const int key = keys[Pick(0, 7)];
+            Key(m, key, Pick(0, 3) == 0 ? Qt::ShiftModifier : Qt::NoModifier);
+            return QStringLiteral("key %1").arg(key, 0, 16);
+        }
+        if (kind < 90) {
+            m.SetCurrentChar(AnyPos());
+            return QStringLiteral("caret to %1").arg(m.CurrentChar());
+        }
+        if (kind < 94) {
+            m.ScrollTo(Pick(0, std::max(m.Rows() - 1, 0)), -1);
+            return QStringLiteral("scroll");
+        }
+        if (kind < 96) {
+            m.SetWordWrap(!m.WordWrap());
+            return QStringLiteral("word wrap %1").arg(m.WordWrap());
+        }
+        if (kind < 98) {
+            SetTextArea(m, Pick(40, 400), m.TextRect().Height());
+            QApplication::processEvents();
+            return QStringLiteral("width %1").arg(m.TextRect().Width());
+        }
+        m.SetLine(Pick(0, m.DisplayText()->LineCount() - 1), Words(Pick(0, 5)));
+        return QStringLiteral("set line");
+    }
+
+    void CompareWithFresh()
+    {
+        TXQZCustomMemo &m = *FMemo;
+        TXQZMemo fresh;
+        fresh.setFont(m.font());
+        fresh.SetWordWrap(m.WordWrap());
+        fresh.show();
+        SetTextArea(fresh, m.TextRect().Width(), m.TextRect().Height());
+        fresh.SetText(m.Text());
+        TXQZMemoTextLayout *a = m.DisplayText();
+        TXQZMemoTextLayout *b = fresh.DisplayText();
+        ASSERT_EQ(a->LineCount(), b->LineCount());
+        for (int i = 0; i < a->LineCount(); ++i) {
+            ASSERT_EQ(a->Lines(i), b->Lines(i)) << "line " << i;
+            int s1 = 0, c1 = 0, s2 = 0, c2 = 0;
+            a->GetLineInfo(i, true, s1, c1);
+            b->GetLineInfo(i, true, s2, c2);
+            ASSERT_EQ(QPoint(s1, c1), QPoint(s2, c2)) << "line " << i;
+        }
+        ASSERT_EQ(RowRecords(m), RowRecords(fresh));
+        ASSERT_EQ(m.Rows(), fresh.Rows());
+        ASSERT_EQ(a->Width(), b->Width());
+        for (int probe = 0; probe < 8; ++probe) {
+            const int index = Pick(0, m.GetLength());
+            ASSERT_EQ(m.LineFromChar(index), fresh.LineFromChar(index)) << "position " << index;
+            const int row = Pick(0, m.Rows() - 1);
+            ASSERT_EQ(m.LineIndex(row), fresh.LineIndex(row)) << "row " << row;
+            ASSERT_EQ(m.LineLength(row), fresh.LineLength(row)) << "row " << row;
+        }
+        // The caret and the selection stay inside the text and off the
+        // middle of a line break.
+        ASSERT_GE(m.SelStart(), 1);
+        ASSERT_LE(m.SelStart() + m.SelLength(), m.GetLength() + 1);
+        ASSERT_LE(m.CurrentChar(), m.GetLength() + 1);
+        ASSERT_GE(m.FirstRow(), 0);
+        ASSERT_LE(m.FirstRow(), std::max(m.Rows() - m.GetVisibleRowCount(), 0));
+    }
+
+    // What the screen shows after the partial repaints equals a full repaint.
+    void CompareScreen()
+    {
+        TXQZCustomMemo &m = *FMemo;
+        const QImage shown = QGuiApplication::primaryScreen()
+                                 ->grabWindow(m.winId())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage full = m.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), full.size());
+        if (shown != full) {
+            int differing = 0;
+            QPoint first(-1, -1);
+            for (int y = 0; y < full.height(); ++y)
+                for (int x = 0; x < full.width(); ++x)
+                    if (shown.pixel(x, y) != full.pixel(x, y)) {
+                        if (differing++ == 0)
+                            first = QPoint(x, y);
+                    }
+            FAIL() << differing << " pixels differ, the first at " << first.x() << "," << first.y();
+        }
+    }
+
+    std::mt19937 FRandom;
+    bool FPixels;
+    spelledit::DrawingChecker FChecker;
+    std::unique_ptr<TXQZMemo> FMemo;
+};
+
+} // namespace
+
+TEST(MemoDifferential, RandomEditsKeepLayoutAndScreenExact)
+{
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        Replay(seed, true).Run(700);
+        if (HasFailure())
+            return;
+    }
+}
+
+// 100,000 steps on each of several seeds, run by hand:
+// test_controls --gtest_also_run_disabled_tests --gtest_filter='*LongRun*'
+TEST(MemoDifferential, DISABLED_LongRun)
+{
+    for (unsigned seed : {11u, 12u, 13u, 14u}) {
+        SCOPED_TRACE(seed);
+        Replay(seed, true).Run(100000);
+        if (HasFailure())
+            return;
+    }
+}
