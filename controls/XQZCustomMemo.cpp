@@ -387,7 +387,10 @@ void TXQZCustomMemo::VertScrolled(int AAction)
         case QAbstractSlider::SliderPageStepAdd:
             ScrollDown(page);
             break;
+        case QAbstractSlider::SliderMove:        // the thumb dragged, the wheel over the bar
         case QAbstractSlider::SliderMove + 100:  // released after a drag
+            // The text follows the thumb while it moves, not only when it
+            // is let go.
             ScrollTo(FVScroll->sliderPosition() / std::max(RowHeight(), 1), -1);
             break;
         default:
@@ -406,6 +409,7 @@ void TXQZCustomMemo::HorzScrolled(int AAction)
         case QAbstractSlider::SliderSingleStepAdd:
         case QAbstractSlider::SliderPageStepSub:
         case QAbstractSlider::SliderPageStepAdd:
+        case QAbstractSlider::SliderMove:
         case QAbstractSlider::SliderMove + 100:
             ScrollTo(-1, FHScroll->sliderPosition());
             break;
