@@ -95,6 +95,8 @@ void BM_Keystroke_Memo(benchmark::State &AState)
     memo.show();
     memo.setFocus();
     Settle();
+    // Every line laid out, as after the idle layout that follows a load.
+    memo.Rows();
     const int caret = MiddlePosition(text) + 1;  // 1-based
     memo.SetCurrentChar(caret);
     Settle();

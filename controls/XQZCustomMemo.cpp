@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QHash>
 #include <QTextLayout>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -63,6 +64,10 @@ TXQZCustomMemo::TXQZCustomMemo(QWidget *AParent)
     , FLineStyle(QPen(Qt::black, 1))
 {
     FMargin->SetOnChange([this](QObject *Sender) { GetChange(Sender); });
+    FLayoutTimer = new QTimer(this);
+    FLayoutTimer->setSingleShot(true);
+    FLayoutTimer->setInterval(0);
+    connect(FLayoutTimer, &QTimer::timeout, this, &TXQZCustomMemo::CompleteLayoutSlice);
     SetDelimiters(MemoDelimiters());
     resize(185, 89);
     InitializeEdit();
@@ -212,6 +217,22 @@ void TXQZCustomMemo::LayoutInvalidated(TXQZEditChanges AChanges, int At)
     }
     if (TXQZMemoSpellHost *host = SpellHost())
         host->Invalidate(AChanges);
+    if (AChanges.Contains(euTextLayout) && FLayoutTimer && !FLayoutTimer->isActive())
+        FLayoutTimer->start();
+}
+
+void TXQZCustomMemo::CompleteLayoutSlice()
+{
+    try {
+        // A slice of a few milliseconds keeps typing and scrolling smooth.
+        constexpr int SLICE_MS = 4;
+        if (!FDisplayText->CompleteLayout(SLICE_MS))
+            FLayoutTimer->start();
+        // The scroll bars follow the rows found; the view stays where it is.
+        InvalidateView(TXQZEditChanges{euScrbarShowing}, CurrentChar());
+    } catch (...) {
+        TXQZUserDialogs::HandleException(this);
+    }
 }
 
 void TXQZCustomMemo::GetCaretPos(int &X, int &Y, bool &ARedraw, bool &AScrolled)
@@ -329,9 +350,9 @@ void TXQZCustomMemo::UpdateScrollbarShowing(bool &ARedraw)
         v = false;
         for (int pass = 0; pass < 2; ++pass) {
             const int height = FFullTextRect.Height() - (h ? TXQZScrollBar::THICKNESS : 0);
-            v = v || height < FDisplayText->Height();
+            v = v || height < FDisplayText->EstimatedRowCount() * RowHeight();
             const int width = FFullTextRect.Width() - (v ? TXQZScrollBar::THICKNESS : 0);
-            h = h || (!FWordWrap && width < FDisplayText->Width());
+            h = h || (!FWordWrap && width < FDisplayText->KnownWidth());
         }
     }
     if (FHScroll)
@@ -350,7 +371,9 @@ void TXQZCustomMemo::UpdateScrollbarParams()
 {
     const int rowHeight = RowHeight();
     if (FVScroll) {
-        const int rows = FDisplayText->RowCount();
+        // The rows laid out so far; the bar grows while the idle layout
+        // goes on.
+        const int rows = FDisplayText->EstimatedRowCount();
         const int visible = GetVisibleRowCount();
         FVScroll->SetParams(0, std::max(rowHeight * (rows - visible), 0), rowHeight * std::max(visible, 1),
                             rowHeight * FDisplayText->TopRow());
@@ -362,7 +385,7 @@ void TXQZCustomMemo::UpdateScrollbarParams()
             FHScroll->setEnabled(false);
         } else {
             const int area = TextRect().Width();
-            const int text = FDisplayText->Width();
+            const int text = FDisplayText->KnownWidth();
             FHScroll->SetParams(0, std::max(text - area, 0), std::max(area, 1),
                                 std::max(FDisplayText->ScrollOffset(), 0));
             FHScroll->setEnabled(area < text);
@@ -496,7 +519,7 @@ bool TXQZCustomMemo::GetCommandKey(int &AKey, Qt::KeyboardModifiers AShift)
             }
             break;
         case Qt::Key_Down:
-            if (Row() < Rows() - 1) {
+            if (FDisplayText->HasRow(Row() + 1)) {
                 FDisplayText->GetCaretPos(x, y);
                 MoveCaretToRowAt(x, y + RowHeight());
             }
@@ -644,7 +667,7 @@ void TXQZCustomMemo::DrawBack(QPainter *C)
     if (FOnMarginRowPaint) {
         const int top = FDisplayText->TopRow();
         int first = top;
-        int end = std::min(top + GetVisibleRowCount(), FDisplayText->RowCount());
+        int end = FDisplayText->RowEnd(top + GetVisibleRowCount());
         ClipRows(C, first, end);
         for (int row = first; row < end; ++row) {
             const TXQZMemoRow info = FDisplayText->GetRowInfo(row);
@@ -691,7 +714,7 @@ void TXQZCustomMemo::DrawEditText(QPainter *C)
     const TRect text = TextRect();
     const int r = RowHeight();
     const int top = FDisplayText->TopRow();
-    int end = std::min(top + GetVisibleRowCount(), FDisplayText->RowCount());
+    int end = FDisplayText->RowEnd(top + GetVisibleRowCount());
     const QColor textColor = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text);
     // Only the rows inside the area being repainted are drawn, measured
     // and spelled.
@@ -758,7 +781,9 @@ TXQZCustomMemo::TViewState TXQZCustomMemo::CurrentView()
     view.Valid = true;
     view.Top = FDisplayText->TopRow();
     view.Offset = FDisplayText->ScrollOffset();
-    view.Width = FDisplayText->Width();
+    // Only aligned text moves with the widest row.
+    if ((Alignment() & Qt::AlignHorizontal_Mask) != Qt::AlignLeft)
+        view.Width = FDisplayText->Width();
     if (!FNoSelection && SelLength() > 0) {
         view.SelStart = SelStart();
         view.SelLength = SelLength();
@@ -771,7 +796,7 @@ TXQZCustomMemo::TViewState TXQZCustomMemo::CurrentView()
     while (view.CaretFirstRow > 0 && FDisplayText->GetRowInfo(view.CaretFirstRow - 1).Line == line)
         --view.CaretFirstRow;
     view.CaretEndRow = caretRow + 1;
-    while (view.CaretEndRow < FDisplayText->RowCount() && FDisplayText->GetRowInfo(view.CaretEndRow).Line == line)
+    while (FDisplayText->HasRow(view.CaretEndRow) && FDisplayText->GetRowInfo(view.CaretEndRow).Line == line)
         ++view.CaretEndRow;
     return view;
 }
@@ -796,12 +821,14 @@ QRect TXQZCustomMemo::RowsArea(int AFrom, int ATo, int ATop)
 
 QRegion TXQZCustomMemo::ChangedArea()
 {
-    const TXQZMemoDamage damage = FDisplayText->TakeDamage();
-    const bool caretError = FDisplayText->TakeCaretErrorChanged() || FCaretLineDirty;
-    FCaretLineDirty = false;
+    // The view first: it makes the rows on the screen exact, which the
+    // damage's rows are counted in.
     const TViewState was = FPainted;
     const TViewState now = CurrentView();
     FPainted = now;
+    const TXQZMemoDamage damage = FDisplayText->TakeDamage();
+    const bool caretError = FDisplayText->TakeCaretErrorChanged() || FCaretLineDirty;
+    FCaretLineDirty = false;
     const bool aligned = (Alignment() & Qt::AlignHorizontal_Mask) != Qt::AlignLeft;
     if (!was.Valid || damage.All || now.Top != was.Top || now.Offset != was.Offset
         || (aligned && now.Width != was.Width))
@@ -833,7 +860,7 @@ QString TXQZCustomMemo::GetLine(int AIndex)
 
 QString TXQZCustomMemo::GetRowText(int AIndex)
 {
-    if (AIndex < 0 || AIndex >= FDisplayText->RowCount())
+    if (!FDisplayText->HasRow(AIndex))
         return QString();
     return FDisplayText->Rows(AIndex);
 }
@@ -965,7 +992,7 @@ int TXQZCustomMemo::LineFromChar(int AIndex)
 int TXQZCustomMemo::LineIndex(int ARow)
 {
     const int row = ARow == -1 ? Row() : ARow;
-    if (row < 0 || row >= Rows())
+    if (!FDisplayText->HasRow(row))
         return -1;
     return FDisplayText->GetRowInfo(row).CharPos - 1;
 }
@@ -973,7 +1000,7 @@ int TXQZCustomMemo::LineIndex(int ARow)
 int TXQZCustomMemo::LineLength(int ARow)
 {
     const int row = ARow == -1 ? Row() : ARow;
-    if (row < 0 || row >= Rows())
+    if (!FDisplayText->HasRow(row))
         return 0;
     return FDisplayText->GetRowInfo(row).CharCount;
 }

@@ -18,6 +18,7 @@
 class TXQZMemoStrings;
 class TXQZMemoSpellHost;
 class TXQZScrollBar;
+class QTimer;
 
 enum TXQZMemoScrollBarKind
 {
@@ -195,6 +196,10 @@ private:
     void ClipRows(QPainter *C, int &AFirst, int &AEnd);
     TViewState FPainted;
     bool FCaretLineDirty = false;
+    // Lays out the lines not laid out yet in slices of a few milliseconds
+    // while the event loop is idle (a QObject child).
+    QTimer *FLayoutTimer = nullptr;
+    void CompleteLayoutSlice();
 
     // Rows as laid out for drawing, by their characters: a repaint after a
     // keystroke lays out only the rows that changed.

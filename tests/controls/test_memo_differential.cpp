@@ -8,6 +8,7 @@
 #include "SpellEditFixture.h"
 
 #include "framework/XQZCaret.h"
+#include "framework/XQZScrollBar.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -234,6 +235,55 @@ TEST(MemoDifferential, RandomEditsKeepLayoutAndScreenExact)
         if (HasFailure())
             return;
     }
+}
+
+// The same with every text laid out lazily: rows of lines not laid out yet
+// are estimates that no answer may show.
+TEST(MemoDifferential, LazyLayoutAnswersExactly)
+{
+    TXQZMemoTextLayout::SetEagerLineLimit(0);
+    for (unsigned seed : {4u, 5u}) {
+        SCOPED_TRACE(seed);
+        Replay(seed, true).Run(500);
+        if (HasFailure())
+            break;
+    }
+    TXQZMemoTextLayout::SetEagerLineLimit(2000);
+}
+
+// A long text is laid out as far as the screen needs at once, the rest in
+// idle slices; the view keeps its place and the scroll bar follows.
+TEST(MemoLazyLayout, LoadLaysOutTheScreenAndIdleTimeTheRest)
+{
+    QStringList lines;
+    for (int i = 0; i < 6000; ++i)
+        lines.append(QStringLiteral("line %1 has words enough to wrap into two rows here").arg(i));
+    auto memo = MakeMemo(QString(), 200, 10);
+    memo->SetScrollBars(skVertical);
+    TXQZMemoTextLayout *layout = memo->DisplayText();
+    const long long before = layout->MeasuredLines();
+    memo->SetText(lines.join(QStringLiteral("\r\n")));
+    EXPECT_LT(layout->MeasuredLines() - before, 100);
+    memo->ScrollTo(50, -1);
+    EXPECT_EQ(memo->FirstRow(), 50);
+    const QString topRow = memo->GetRowText(50);
+
+    TXQZMemo fresh;
+    fresh.show();
+    SetTextArea(fresh, memo->TextRect().Width(), memo->TextRect().Height());
+    TXQZMemoTextLayout::SetEagerLineLimit(1000000);
+    fresh.SetText(memo->Text());
+    TXQZMemoTextLayout::SetEagerLineLimit(2000);
+    // Idle slices until every line is laid out; the view stays put.
+    for (int i = 0; i < 10000 && layout->EstimatedRowCount() != fresh.Rows(); ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(layout->EstimatedRowCount(), fresh.Rows());
+    EXPECT_EQ(layout->MeasuredLines() - before, 6000);
+    EXPECT_EQ(memo->FirstRow(), 50);
+    EXPECT_EQ(memo->GetRowText(50), topRow);
+    const int r = memo->RowHeight();
+    EXPECT_EQ(memo->VertScrollBar()->maximum(), r * (fresh.Rows() - memo->GetVisibleRowCount()));
+    EXPECT_EQ(memo->VertScrollBar()->value(), r * 50);
 }
 
 // 100,000 steps on each of several seeds, run by hand:
