@@ -3,7 +3,9 @@
 #include "spell/XQZSpellLink.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 // ===========================================================================
 // TLinkData: the fragment error cache
@@ -17,8 +19,8 @@ TLinkData::~TLinkData()
 {
     // Normally every list is released already (the link detaches its checker
     // first, which forgets all errors); release what is left regardless.
-    for (PSpellError &slot : FFragments)
-        ReleaseErrors(slot);
+    for (TFragSlot &slot : FFragments)
+        ReleaseErrors(slot.List);
     FreeUnused();
 }
 
@@ -108,15 +110,17 @@ int TLinkData::FreeAreaCount() const
     return n;
 }
 
-PSpellError TLinkData::FindFrag(int AFragmentId) const
+int TLinkData::FindFrag(int AFragmentId) const
 {
-    for (PSpellError list : FFragments)
+    for (std::size_t i = 0; i < FFragments.size(); ++i) {
+        const PSpellError list = FFragments[i].List;
         if (list && list->FragmentId == AFragmentId)
-            return list;
-    return nullptr;
+            return int(i);
+    }
+    return -1;
 }
 
-void TLinkData::AddFrag(PSpellError AErrors)
+void TLinkData::AddFrag(PSpellError AErrors, int APosOffset, int ALength)
 {
     std::size_t i = std::size_t(FNextFrag);
     const std::size_t n = FFragments.size();
@@ -124,17 +128,51 @@ void TLinkData::AddFrag(PSpellError AErrors)
         if (n == std::size_t(MAX_SIZE))
             i = 0; // the ring wraps: the oldest stored list goes
         else
-            FFragments.resize(n == 0 ? 4 : std::min<std::size_t>(2 * n, MAX_SIZE), nullptr);
+            FFragments.resize(n == 0 ? 4 : std::min<std::size_t>(2 * n, MAX_SIZE));
     }
-    ReleaseErrors(FFragments[i]);
-    FFragments[i] = AErrors;
+    if (FFragments[i].List) {
+        // A slot an edit emptied is taken before a list is given up; the
+        // ring goes on from where it was.
+        for (std::size_t j = 0; j < FFragments.size(); ++j)
+            if (!FFragments[j].List) {
+                FFragments[j] = TFragSlot{AErrors, APosOffset, ALength, false};
+                return;
+            }
+    }
+    ReleaseErrors(FFragments[i].List);
+    FFragments[i] = TFragSlot{AErrors, APosOffset, ALength, false};
     FNextFrag = int(i + 1);
+}
+
+bool TLinkData::Relocate(TFragSlot &ASlot)
+{
+    int posOffset = 0;
+    int length = 0;
+    FLink->FHost->GetFragmentSpan(ASlot.List->FragmentId, posOffset, length);
+    if (length != ASlot.Length) {
+        // The host changed the fragment without saying so: scanned afresh.
+        ReleaseErrors(ASlot.List);
+        ASlot.Moved = false;
+        return false;
+    }
+    const int delta = posOffset - ASlot.PosOffset;
+    if (delta != 0)
+        for (PSpellError e = ASlot.List; e; e = e->Next)
+            if (e->Count > 0)
+                e->Start += delta;
+    ASlot.PosOffset = posOffset;
+    ASlot.Moved = false;
+    return true;
 }
 
 PSpellError TLinkData::GetErrors(int AFragmentId)
 {
-    if (PSpellError list = FindFrag(AFragmentId))
-        return list->Count == 0 ? nullptr : list;
+    const int found = FindFrag(AFragmentId);
+    if (found >= 0) {
+        TFragSlot &slot = FFragments[std::size_t(found)];
+        if (!slot.Moved || Relocate(slot))
+            return slot.List->Count == 0 ? nullptr : slot.List;
+    }
 
     const QChar *text = nullptr;
     int length = 0;
@@ -158,7 +196,7 @@ PSpellError TLinkData::GetErrors(int AFragmentId)
         adder.Discard();
         throw;
     }
-    AddFrag(stored);
+    AddFrag(stored, posOffset, length);
     return adder.Errors();
 }
 
@@ -226,20 +264,46 @@ void TLinkData::Invalidate(TXQZSpellInvalidate AKind)
 {
     switch (AKind) {
     case liErrors:
-        for (PSpellError &slot : FFragments)
-            ReleaseErrors(slot);
+        for (TFragSlot &slot : FFragments) {
+            ReleaseErrors(slot.List);
+            slot.Moved = false;
+        }
         FNextFrag = 0;
         // Whatever was determined about the caret referred to the lists that
         // are gone.
         ResetCaretError();
         break;
     case liAreas:
-        for (PSpellError list : FFragments)
-            ReleaseAreas(list);
+        for (TFragSlot &slot : FFragments)
+            ReleaseAreas(slot.List);
         break;
     case liWordSeparators:
         break;
     }
+}
+
+void TLinkData::InvalidateFragments(int AFirst, int ARemoved, int AAdded)
+{
+    const std::int64_t end = std::int64_t(AFirst) + ARemoved;
+    const std::int64_t delta = std::int64_t(AAdded) - ARemoved;
+    for (TFragSlot &slot : FFragments) {
+        if (!slot.List)
+            continue;
+        const std::int64_t id = slot.List->FragmentId;
+        if (id < AFirst)
+            continue;
+        const std::int64_t moved = id + delta;
+        if (id < end || moved < 0 || moved > std::numeric_limits<std::int32_t>::max()) {
+            ReleaseErrors(slot.List);
+            slot.Moved = false;
+            continue;
+        }
+        for (PSpellError e = slot.List; e; e = e->Next)
+            e->FragmentId = std::int32_t(moved);
+        slot.Moved = true;
+    }
+    // The caret's error is looked for again in the lists as they are now.
+    ResetCaretError();
 }
 
 const QChar *TLinkData::BufferWord(const QChar *C, int ALength)

@@ -56,6 +56,11 @@ public:
     // Makes the caret error undetermined and returns its previous value.
     PSpellError ResetCaretError();
     void Invalidate(TXQZSpellInvalidate AKind);
+    // An edit replaced fragments [AFirst, AFirst + ARemoved) by AAdded new
+    // ones: their lists go, the lists of later fragments are renumbered by
+    // AAdded - ARemoved and their positions are taken again from the host
+    // when they are next used; earlier fragments stay as they are.
+    void InvalidateFragments(int AFirst, int ARemoved, int AAdded);
     // Copies ALength code units into the word buffer, appends a NUL and
     // returns the buffer.
     const QChar *BufferWord(const QChar *C, int ALength);
@@ -63,7 +68,10 @@ public:
     // Diagnostics.
     int SlotCount() const { return int(FFragments.size()); }
     int NextFrag() const { return FNextFrag; }
-    PSpellError Slot(int AIndex) const { return FFragments[std::size_t(AIndex)]; }
+    PSpellError Slot(int AIndex) const { return FFragments[std::size_t(AIndex)].List; }
+    // True while the list in the slot waits for its positions to be taken
+    // again (it was kept across an edit before its fragment).
+    bool SlotMoved(int AIndex) const { return FFragments[std::size_t(AIndex)].Moved; }
     PSpellError CaretErrorField() const { return FCaretError; }
     int FreeErrorCount() const;
     int FreeAreaCount() const;
@@ -75,8 +83,22 @@ private:
     friend class TErrorAdderImpl;
     friend class TSpellErrorsImpl;
 
-    void AddFrag(PSpellError AErrors);
-    PSpellError FindFrag(int AFragmentId) const;
+    // One cached list with where its fragment lay when it was scanned.
+    struct TFragSlot
+    {
+        PSpellError List = nullptr;
+        int PosOffset = 0;   // absolute position of the fragment's first character
+        int Length = 0;      // the fragment's length
+        bool Moved = false;  // an edit before the fragment may have moved it
+    };
+
+    void AddFrag(PSpellError AErrors, int APosOffset, int ALength);
+    // Index of the slot holding the fragment's list; -1 when not cached.
+    int FindFrag(int AFragmentId) const;
+    // Takes the moved fragment's place from the host again and shifts the
+    // list's positions; false (and the list released) when the fragment is
+    // no longer the text that was scanned.
+    bool Relocate(TFragSlot &ASlot);
     PSpellError AllocError();
     PSpellArea AllocArea();
     void ReleaseErrors(PSpellError &AErrors);
@@ -86,7 +108,7 @@ private:
     TXQZSpellLink *FLink;
     PSpellError FFreeErrors = nullptr;
     PSpellArea FFreeAreas = nullptr;
-    std::vector<PSpellError> FFragments;
+    std::vector<TFragSlot> FFragments;
     int FNextFrag = 0;
     PSpellError FCaretError = PTR_NEED_INIT;
     std::vector<QChar> FWord;

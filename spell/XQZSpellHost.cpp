@@ -6,3 +6,9 @@ TXQZSpellAreas::~TXQZSpellAreas() = default;
 
 TXQZSpellHost::TXQZSpellHost() = default;
 TXQZSpellHost::~TXQZSpellHost() = default;
+
+void TXQZSpellHost::GetFragmentSpan(int AFragmentId, int &APosOffset, int &ALength)
+{
+    const QChar *text = nullptr;
+    GetText(AFragmentId, text, ALength, APosOffset);
+}

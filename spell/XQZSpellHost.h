@@ -75,6 +75,12 @@ public:
     // The fragment's characters (no terminating NUL needed; valid while the
     // text is unchanged), their number and the absolute position of the first.
     virtual void GetText(int AFragmentId, const QChar *&AText, int &ALength, int &APosOffset) = 0;
+    // Where the fragment lies now: the absolute position of its first
+    // character and its length, as GetText would report them. The link asks
+    // it for a fragment whose cached errors it kept across an edit before
+    // it; a host that knows its line starts answers without building the
+    // text (the default asks GetText).
+    virtual void GetFragmentSpan(int AFragmentId, int &APosOffset, int &ALength);
     // Replaces ACount characters at absolute AStart by S, as a user edit.
     virtual void ReplaceText(int AFragmentId, int AStart, int ACount, const QString &S) = 0;
     // Calls AErrors->Next until it returns false and AErrors->AddArea for the

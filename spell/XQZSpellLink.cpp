@@ -130,6 +130,15 @@ void TXQZSpellLink::Invalidate(TXQZSpellInvalidate AKind)
         FData->Invalidate(AKind);
 }
 
+void TXQZSpellLink::InvalidateFragments(int AFirst, int ARemoved, int AAdded)
+{
+    XQZ_ASSERT(AFirst >= 0 && ARemoved >= 0 && AAdded >= 0, UNIT);
+    FData->InvalidateFragments(AFirst, ARemoved, AAdded);
+    // The cached caret named a fragment and a position the edit may have moved.
+    FCaret.FragmentId = -1;
+    FCaret.Caret = -1;
+}
+
 QString TXQZSpellLink::GetWordSeparators()
 {
     const QString own = FSpellObject->WordSeparators();

@@ -81,6 +81,15 @@ public:
     virtual void Changed(TXQZSpellChange AChange);
 
     void Invalidate(TXQZSpellInvalidate AKind);
+    // The finer form of Invalidate(liErrors) for an edit that knows which
+    // fragments it touched: fragments [AFirst, AFirst + ARemoved) were
+    // replaced by AAdded new ones (not spelled yet). Their errors are
+    // forgotten; every later fragment keeps its errors under its new number
+    // (shifted by AAdded - ARemoved) and its positions are taken again from
+    // the host (GetFragmentSpan) before they are used; earlier fragments
+    // are untouched. The caret and its error are determined afresh.
+    // Negative arguments are a failed assertion.
+    void InvalidateFragments(int AFirst, int ARemoved, int AAdded);
     // The host calls this whenever it brings its caret up to date; AHide is
     // true when the text changed since its previous call. ARedraw receives
     // whether the host must repaint.

@@ -25,7 +25,8 @@ enum TXQZSpellChange
 // What a host asks its link to forget.
 enum TXQZSpellInvalidate
 {
-    liErrors,         // all cached errors (the text changed)
+    liErrors,         // all cached errors (the text changed; an edit that knows
+                      // which fragments it touched uses InvalidateFragments)
     liAreas,          // only the computed pixel areas (the layout changed)
     liWordSeparators  // the word-separator set (rebuilt from the settings/checker)
 };

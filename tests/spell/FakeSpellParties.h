@@ -42,6 +42,9 @@ public:
 
     // What the link asked for.
     int GetTextCalls = 0;
+    int SpanCalls = 0;
+    // GetFragmentSpan answers through GetText, as a host without its own does.
+    bool SpanFromText = false;
     int GetCaretCalls = 0;
     int LayoutCalls = 0;
     int BadTextRequests = 0; // GetText for a fragment that does not exist
@@ -83,6 +86,21 @@ public:
         CaretLine = ALine;
         CaretCol = ACol + int(S.size());
         Link()->Invalidate(liErrors);
+        bool redraw = false;
+        Link()->InvalidateCaret(true, redraw);
+        return redraw;
+    }
+
+    // A user edit that replaces lines [AFirst, AFirst + ARemoved) by ANew and
+    // tells the link exactly which fragments it touched.
+    bool EditLines(int AFirst, int ARemoved, const QStringList &ANew, int ACaretLine, int ACaretCol)
+    {
+        for (int i = 0; i < ARemoved; ++i)
+            Lines.removeAt(AFirst);
+        for (int i = 0; i < ANew.size(); ++i)
+            Lines.insert(AFirst + i, ANew[i]);
+        SetCaret(ACaretLine, ACaretCol);
+        Link()->InvalidateFragments(AFirst, ARemoved, int(ANew.size()));
         bool redraw = false;
         Link()->InvalidateCaret(true, redraw);
         return redraw;
@@ -139,6 +157,18 @@ public:
         AText = line.constData();
         ALength = int(line.size());
         APosOffset = LineStart(AFragmentId);
+    }
+
+    void GetFragmentSpan(int AFragmentId, int &APosOffset, int &ALength) override
+    {
+        if (SpanFromText) {
+            TXQZSpellHost::GetFragmentSpan(AFragmentId, APosOffset, ALength);
+            return;
+        }
+        ++SpanCalls;
+        const bool exists = AFragmentId >= 0 && AFragmentId < Lines.size();
+        APosOffset = exists ? LineStart(AFragmentId) : 0;
+        ALength = exists ? int(Lines.at(AFragmentId).size()) : 0;
     }
 
     void ReplaceText(int AFragmentId, int AStart, int ACount, const QString &S) override
