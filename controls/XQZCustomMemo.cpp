@@ -203,6 +203,7 @@ void TXQZCustomMemo::HandleReplaceText(int At, const QString &AValue)
 
 void TXQZCustomMemo::LayoutInvalidated(TXQZEditChanges AChanges, int At)
 {
+    TXQZMemoSpellHost *host = SpellHost();
     if (AChanges.Contains(euTextChanged)) {
         const int inserted = GetLength() - FEditOldLength + FEditRemoved;
         if (FEditStart > 0 && FEditStart == At && inserted >= 0) {
@@ -212,10 +213,21 @@ void TXQZCustomMemo::LayoutInvalidated(TXQZEditChanges AChanges, int At)
             FDisplayText->Invalidate(AChanges, true);
         }
         FEditStart = 0;
+        if (host) {
+            // The lines are split at once so that the spell link learns
+            // which lines the edit replaced and keeps the others' errors.
+            int first = 0;
+            int removed = 0;
+            int added = 0;
+            if (FDisplayText->TakeLineEdit(first, removed, added))
+                host->LinesReplaced(first, removed, added);
+            else
+                host->TextReplaced();
+        }
     } else {
         FDisplayText->Invalidate(AChanges);
     }
-    if (TXQZMemoSpellHost *host = SpellHost())
+    if (host)
         host->Invalidate(AChanges);
     if (AChanges.Contains(euTextLayout) && FLayoutTimer && !FLayoutTimer->isActive())
         FLayoutTimer->start();

@@ -197,6 +197,7 @@ void TXQZMemoTextLayout::SplitLines(int APos, int AUntil, std::vector<TLineEntry
 
 void TXQZMemoTextLayout::RebuildLines()
 {
+    FLineEditKnown = false;
     FLines.clear();
     bool endsText = false;
     SplitLines(1, INT_MAX, FLines, endsText);
@@ -242,6 +243,10 @@ bool TXQZMemoTextLayout::SpliceLines()
 
     const int replacedLines = last - first + 1;
     const int addedLines = int(fresh.size());
+    FLineEditKnown = true;
+    FLineEditFirst = first;
+    FLineEditRemoved = replacedLines;
+    FLineEditAdded = addedLines;
     if (!FDamagePending) {
         FDamagePending = true;
         FDamageFrom = first;
@@ -909,6 +914,18 @@ TXQZMemoDamage TXQZMemoTextLayout::TakeDamage()
     FDamageAll = false;
     FDamagePending = false;
     return damage;
+}
+
+bool TXQZMemoTextLayout::TakeLineEdit(int &AFirst, int &ARemoved, int &AAdded)
+{
+    FLineEditKnown = false;
+    Require(tsLines);
+    AFirst = FLineEditFirst;
+    ARemoved = FLineEditRemoved;
+    AAdded = FLineEditAdded;
+    const bool known = FLineEditKnown;
+    FLineEditKnown = false;
+    return known;
 }
 
 bool TXQZMemoTextLayout::TakeCaretErrorChanged()

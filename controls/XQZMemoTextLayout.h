@@ -132,6 +132,13 @@ public:
 
     bool CheckSpell() const { return FCheckSpell; }
 
+    // --- Edits by lines ---------------------------------------------------------
+
+    // Splits the changed lines now and tells what the last split did: the
+    // lines [AFirst, AFirst + ARemoved) were replaced by AAdded lines. False
+    // when the whole text was split again (or nothing was split).
+    bool TakeLineEdit(int &AFirst, int &ARemoved, int &AAdded);
+
     // --- Repainting ------------------------------------------------------------
 
     // The rows that changed since the last call (edits, wrapping), and
@@ -276,4 +283,11 @@ private:
     int FDamageTo = 0;
     int FDamageRowCount = 0;
     bool FCaretErrorChanged = false;
+
+    // The last line split: lines replaced piecewise (FLineEditKnown) or the
+    // whole text split again.
+    bool FLineEditKnown = false;
+    int FLineEditFirst = 0;
+    int FLineEditRemoved = 0;
+    int FLineEditAdded = 0;
 };

@@ -9,6 +9,9 @@
 
 #include "framework/XQZCaret.h"
 #include "framework/XQZScrollBar.h"
+#include "spell/XQZSpellLink.h"
+
+#include <algorithm>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -51,8 +54,10 @@ public:
             QApplication::processEvents();
             SCOPED_TRACE(QStringLiteral("step %1: %2").arg(step).arg(what).toStdString());
             CompareWithFresh();
-            if (FPixels && step % 16 == 0)
+            if (FPixels && step % 16 == 0) {
                 CompareScreen();
+                CompareKeptErrors();
+            }
             if (::testing::Test::HasFailure())
                 return;
         }
@@ -219,6 +224,31 @@ private:
         }
     }
 
+    // The errors the link kept across edits are where spelling afresh puts
+    // them: the waves of a full repaint stay the same once every error is
+    // forgotten. (The caret's word may be hidden in one and not the other.)
+    void CompareKeptErrors()
+    {
+        TXQZCustomMemo &m = *FMemo;
+        int x = 0;
+        int caretY = 0;
+        m.DisplayText()->GetCaretPos(x, caretY);
+        auto waves = [&] {
+            FChecker.Draws.clear();
+            m.grab();
+            QList<QString> spans;
+            for (const auto &span : FChecker.Spans())
+                if (span.Y < caretY || span.Y > caretY + m.RowHeight())
+                    spans.append(QStringLiteral("%1-%2@%3").arg(span.X1).arg(span.X2).arg(span.Y));
+            std::sort(spans.begin(), spans.end());
+            return spans;
+        };
+        const QList<QString> kept = waves();
+        m.SpellLink()->Invalidate(liErrors);
+        const QList<QString> fresh = waves();
+        ASSERT_EQ(kept, fresh);
+    }
+
     std::mt19937 FRandom;
     bool FPixels;
     spelledit::DrawingChecker FChecker;
@@ -284,6 +314,49 @@ TEST(MemoLazyLayout, LoadLaysOutTheScreenAndIdleTimeTheRest)
     const int r = memo->RowHeight();
     EXPECT_EQ(memo->VertScrollBar()->maximum(), r * (fresh.Rows() - memo->GetVisibleRowCount()));
     EXPECT_EQ(memo->VertScrollBar()->value(), r * 50);
+}
+
+// A keystroke spells its own line again, nothing else; a line break keeps
+// the errors of the lines behind it.
+TEST(MemoSpellByLines, AnEditSpellsOnlyTheLinesItReplaced)
+{
+    spelledit::DrawingChecker checker;
+    checker.Wrong = {QStringLiteral("teh")};
+    checker.RecordWords = true;
+    QStringList lines;
+    for (int i = 0; i < 8; ++i)
+        lines.append(QStringLiteral("teh line%1 words").arg(i));
+    auto memo = MakeMemo(lines.join(QStringLiteral("\r\n")), 300, 10);
+    memo->SetSpellChecker(&checker);
+    memo->setFocus();
+    QApplication::processEvents();
+    memo->repaint();
+    // The caret behind "line3".
+    memo->SetCurrentChar(memo->DisplayText()->Lines(0).size() * 3 + 6 + 10);
+    QApplication::processEvents();
+    checker.SpelledWords.clear();
+    Type(*memo, QStringLiteral("x"));
+    QApplication::processEvents();
+    memo->repaint();
+    EXPECT_EQ(memo->DisplayText()->Lines(3), QStringLiteral("teh line3x words"));
+    for (const QString &word : checker.SpelledWords)
+        EXPECT_TRUE(QStringLiteral("teh line3x words").contains(word)) << word.toStdString();
+    EXPECT_FALSE(checker.SpelledWords.isEmpty());
+
+    checker.SpelledWords.clear();
+    Key(*memo, Qt::Key_Return);
+    QApplication::processEvents();
+    memo->repaint();
+    for (const QString &word : checker.SpelledWords)
+        EXPECT_TRUE(QStringLiteral("teh line3x words").contains(word)) << word.toStdString();
+    // The kept errors of the lines behind the break are drawn a row lower.
+    checker.Draws.clear();
+    memo->repaint();
+    int waves = 0;
+    for (const auto &span : checker.Spans())
+        waves += span.X1 < 30 ? 1 : 0;
+    EXPECT_EQ(waves, 8);
+    memo->SetSpellChecker(nullptr);
 }
 
 // 100,000 steps on each of several seeds, run by hand:
