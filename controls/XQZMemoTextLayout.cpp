@@ -568,6 +568,10 @@ void TXQZMemoTextLayout::UpdateLayout()
 
 int TXQZMemoTextLayout::LineRowCount(const TLineEntry &ALine) const
 {
+    // A line an earlier edit of the same update spliced in counts nothing
+    // yet; one waiting for the lazy layout counts one row.
+    if (ALine.Fresh)
+        return 0;
     return ALine.Wrapped ? int(ALine.Rows.size()) : 1;
 }
 
