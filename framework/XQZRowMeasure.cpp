@@ -32,13 +32,66 @@ TXQZRowMeasure::TXQZRowMeasure(const QFont &AFont)
 {
 }
 
+namespace {
+
+// Rows longer than this are measured in pieces (see MeasurePieces).
+constexpr qsizetype LONG_ROW = 4096;
+constexpr qsizetype PIECE = 256;
+
+} // namespace
+
 int TXQZRowMeasure::Measure(const QString &AText, int AMaxExtent, std::vector<int> &AExtents) const
+{
+    if (AText.size() > LONG_ROW)
+        MeasurePieces(AText, AExtents);
+    else
+        MeasureWhole(AText, AExtents);
+    int fit = 0;
+    for (int i = 0; i < AText.size(); ++i) {
+        if (AMaxExtent >= 0 && AExtents[std::size_t(i)] > AMaxExtent)
+            break;
+        fit = i + 1;
+    }
+    return fit;
+}
+
+void TXQZRowMeasure::MeasurePieces(const QString &AText, std::vector<int> &AExtents) const
+{
+    // Asking the laid-out line for the position of every character costs
+    // time in proportion to the characters in front of it: a very long row
+    // is measured in pieces that end after a blank, so that measuring stays
+    // linear. Kerning does not reach across a blank, so the pieces add up
+    // to the row.
+    const qsizetype n = AText.size();
+    AExtents.assign(std::size_t(n), 0);
+    std::vector<int> part;
+    int base = 0;
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = std::min(start + PIECE, n);
+        if (end < n) {
+            qsizetype blank = end;
+            while (blank > start + PIECE / 2 && AText.at(blank - 1) != QLatin1Char(' '))
+                --blank;
+            if (blank > start + PIECE / 2)
+                end = blank;
+            else if (AText.at(end - 1).isHighSurrogate())
+                --end;
+        }
+        MeasureWhole(AText.mid(start, end - start), part);
+        for (qsizetype i = 0; i < end - start; ++i)
+            AExtents[std::size_t(start + i)] = base + part[std::size_t(i)];
+        base += part.empty() ? 0 : part.back();
+        start = end;
+    }
+}
+
+void TXQZRowMeasure::MeasureWhole(const QString &AText, std::vector<int> &AExtents) const
 {
     AExtents.assign(std::size_t(AText.size()), 0);
     QTextLayout layout(AText, FFont);
     QTextLine line;
     LayOutRow(layout, line);
-    int fit = 0;
     int extent = 0;
     for (int i = 0; i < AText.size(); ++i) {
         if (line.isValid())
@@ -50,12 +103,6 @@ int TXQZRowMeasure::Measure(const QString &AText, int AMaxExtent, std::vector<in
     for (int i = 0; i + 1 < AText.size(); ++i)
         if (AText.at(i).isHighSurrogate() && AText.at(i + 1).isLowSurrogate())
             AExtents[std::size_t(i)] = AExtents[std::size_t(i + 1)];
-    for (int i = 0; i < AText.size(); ++i) {
-        if (AMaxExtent >= 0 && AExtents[std::size_t(i)] > AMaxExtent)
-            break;
-        fit = i + 1;
-    }
-    return fit;
 }
 
 int TXQZRowMeasure::EndExtent(const QString &AText) const

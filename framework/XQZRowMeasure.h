@@ -41,5 +41,8 @@ public:
     std::unique_ptr<QTextLayout> Prepare(const QString &AText) const;
 
 private:
+    void MeasureWhole(const QString &AText, std::vector<int> &AExtents) const;
+    void MeasurePieces(const QString &AText, std::vector<int> &AExtents) const;
+
     QFont FFont;
 };

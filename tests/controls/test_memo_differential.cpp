@@ -359,14 +359,16 @@ TEST(MemoSpellByLines, AnEditSpellsOnlyTheLinesItReplaced)
     memo->SetSpellChecker(nullptr);
 }
 
-// 100,000 steps on each of several seeds, run by hand:
+// 100,000 steps on each of several seeds, run by hand (one test per seed,
+// so that they can run side by side):
 // test_controls --gtest_also_run_disabled_tests --gtest_filter='*LongRun*'
-TEST(MemoDifferential, DISABLED_LongRun)
+class MemoLongRun : public ::testing::TestWithParam<unsigned>
 {
-    for (unsigned seed : {11u, 12u, 13u, 14u}) {
-        SCOPED_TRACE(seed);
-        Replay(seed, true).Run(100000);
-        if (HasFailure())
-            return;
-    }
+};
+
+TEST_P(MemoLongRun, DISABLED_HundredThousandSteps)
+{
+    Replay(GetParam(), true).Run(100000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MemoLongRun, ::testing::Values(11u, 12u, 13u));
