@@ -37,6 +37,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -102,6 +103,8 @@ void BM_Keystroke_Memo(benchmark::State &AState)
     memo.show();
     memo.setFocus();
     Settle();
+    // Every line laid out, as after the idle layout that follows a load.
+    memo.Rows();
     const int caret = MiddlePosition(text) + 1;  // 1-based
     memo.SetCurrentChar(caret);
     Settle();
@@ -266,8 +269,60 @@ void BM_Paste_Plain(benchmark::State &AState)
         AState.SkipWithError("the text was not pasted");
 }
 
+// LongLine/Wrap: one line of 1 MB shown and painted, word wrap off (0) or
+// on (1).
+QString LongLine()
+{
+    QString line = Document(1024 * 1024 / 62);
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    return line;
+}
+
+void BM_LongLine_Memo(benchmark::State &AState)
+{
+    const QString line = LongLine();
+    TXQZMemo memo;
+    memo.setFont(BenchFont());
+    memo.resize(WIDGET_SIZE);
+    memo.SetScrollBars(skVertical);
+    memo.SetWordWrap(AState.range(0) != 0);
+    memo.show();
+    Settle();
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        memo.SetText(QString());
+        Settle();
+        AState.ResumeTiming();
+        memo.SetText(line);
+        Settle();
+        memo.repaint();
+    }
+}
+
+void BM_LongLine_Plain(benchmark::State &AState)
+{
+    const QString line = LongLine();
+    QPlainTextEdit edit;
+    edit.setFont(BenchFont());
+    edit.resize(WIDGET_SIZE);
+    edit.setLineWrapMode(AState.range(0) != 0 ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    edit.show();
+    Settle();
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        edit.clear();
+        Settle();
+        AState.ResumeTiming();
+        edit.setPlainText(line);
+        Settle();
+        edit.viewport()->repaint();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_LongLine_Memo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LongLine_Plain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Keystroke_Memo)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Keystroke_Plain)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load_Memo)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -275,7 +330,33 @@ BENCHMARK(BM_Load_Plain)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Paste_Memo)->Arg(1 << 20)->Arg(5 << 20)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Paste_Plain)->Arg(1 << 20)->Arg(5 << 20)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+namespace {
+
+// `bench_memo --plain-window FILE`: a bare QPlainTextEdit window of memo-edit's
+// size and font showing FILE, the reference of the whole-program comparison
+// (bench/memo_vs_plaintextedit.sh).
+int RunPlainWindow(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setFont(BenchFont());
+    QFile file(QString::fromLocal8Bit(argv[2]));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("bench_memo: cannot open %s", argv[2]);
+        return 1;
+    }
+    QPlainTextEdit edit;
+    edit.setWindowTitle(QStringLiteral("plain-window"));
+    edit.setPlainText(QString::fromLocal8Bit(file.readAll()));
+    edit.resize(640, 420);
+    edit.show();
+    return QApplication::exec();
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--plain-window") == 0)
+        return RunPlainWindow(argc, argv);
     return RunWidgetBenchmarks(argc, argv, BenchFont());
 }

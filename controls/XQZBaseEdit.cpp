@@ -14,6 +14,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -208,7 +209,7 @@ void TXQZBaseEdit::SetCurrentChar(int AValue)
             value = value > FCurrentChar ? value + 1 : value - 1;
         FCurrentChar = value;
         SetSelection();
-        InvalidateLayout(euCursorChanged, FCurrentChar);
+        InvalidateView(TXQZEditChanges{euCursorChanged}, FCurrentChar);
     });
 }
 
@@ -222,7 +223,7 @@ void TXQZBaseEdit::SetSelStart(int AValue)
     WithinUpdate([&] {
         FSelStart = AValue;
         FSelLength = selLength;
-        InvalidateLayout(euTextAppearance, FSelStart);
+        InvalidateView(TXQZEditChanges{euTextAppearance}, FSelStart);
     });
 }
 
@@ -235,7 +236,7 @@ void TXQZBaseEdit::SetSelLength(int AValue)
         FSelLength = AValue;
         if (AValue == 0)
             FSelStart = FCurrentChar;
-        InvalidateLayout(euTextAppearance, FSelStart);
+        InvalidateView(TXQZEditChanges{euTextAppearance}, FSelStart);
     });
 }
 
@@ -249,7 +250,7 @@ void TXQZBaseEdit::SetSelRange(int AStart, int ALength, bool ACollapse)
     WithinUpdate([&] {
         FSelStart = AStart;
         FSelLength = ALength;
-        InvalidateLayout(euTextAppearance, FSelStart);
+        InvalidateView(TXQZEditChanges{euTextAppearance}, FSelStart);
     });
 }
 
@@ -303,7 +304,7 @@ void TXQZBaseEdit::SetSelection()
     FSelStart = start;
     FSelLength = length;
     if (changed && selecting)
-        InvalidateLayout(euTextAppearance, FSelStart);
+        InvalidateView(TXQZEditChanges{euTextAppearance}, FSelStart);
 }
 
 // ===========================================================================
@@ -678,7 +679,13 @@ void TXQZBaseEdit::InvalidateLayout(TXQZEditChange AChange, int At)
 
 void TXQZBaseEdit::InvalidateText(int At)
 {
-    InvalidateLayout(euTextChanged, At);
+    InvalidateView(TXQZEditChanges{euTextChanged}, At);
+}
+
+void TXQZBaseEdit::InvalidateView(TXQZEditChanges AChanges, int At)
+{
+    const QScopedValueRollback<bool> partial(FPartialInvalidation, true);
+    InvalidateLayout(AChanges, At);
 }
 
 void TXQZBaseEdit::InvalidateLayout(TXQZEditChanges AChanges, int At)
@@ -686,6 +693,8 @@ void TXQZBaseEdit::InvalidateLayout(TXQZEditChanges AChanges, int At)
     const TXQZEditChanges closed = NormalizeEditChanges(AChanges);
     const bool hadTextChange = FUpdState.Changes.Contains(euTextChanged);
     FUpdState.Changes += closed;
+    if (closed.Contains(euTextAppearance) && !FPartialInvalidation)
+        FUpdState.RepaintAll = true;
     if (closed.Contains(euTextChanged) && (!hadTextChange || At < FUpdState.TextChangedAt))
         FUpdState.TextChangedAt = At;
     if (closed.Contains(euTextLayout))
@@ -709,6 +718,7 @@ void TXQZBaseEdit::UpdateLayout()
     if (!FInitialized || FDestroying || state.Changes.IsEmpty())
         return;
     if (HasWindow()) {
+        const QScopedValueRollback<bool> repaintAll(FRepaintAll, state.RepaintAll);
         const bool caretWasEnabled = FCaret->Enabled();
         bool rebuildCaret = false;
         TXQZEditChanges changes = state.Changes;
@@ -814,15 +824,29 @@ void TXQZBaseEdit::SetupRects()
 
 void TXQZBaseEdit::DrawTextEntry()
 {
-    // Painting happens only in paintEvent; this asks for it.
-    update(FInnerRect.ToQRect());
+    // Painting happens only in paintEvent; this asks for it. The descendant
+    // is asked what changed even when everything is repainted, so that it
+    // can note what the screen shows now.
+    const QRegion changed = ChangedArea();
+    if (FRepaintAll)
+        update(FInnerRect.ToQRect());
+    else if (!changed.isEmpty())
+        update(changed);
+}
+
+QRegion TXQZBaseEdit::ChangedArea()
+{
+    return QRegion(FInnerRect.ToQRect());
 }
 
 void TXQZBaseEdit::paintEvent(QPaintEvent *AEvent)
 {
     try {
         QPainter painter(this);
-        FBevel->Draw(&painter, this, TRect::FromQRect(rect()));
+        // The frame lies outside the inner rectangle: a repaint of rows
+        // inside it leaves the frame alone.
+        if (!FInnerRect.ToQRect().contains(AEvent->rect()))
+            FBevel->Draw(&painter, this, TRect::FromQRect(rect()));
         painter.setClipRect(FInnerRect.ToQRect().intersected(AEvent->rect()));
         DrawBack(&painter);
         painter.setClipRect(FTextRect.ToQRect().intersected(AEvent->rect()));
@@ -837,7 +861,10 @@ void TXQZBaseEdit::paintEvent(QPaintEvent *AEvent)
 
 void TXQZBaseEdit::DrawBack(QPainter *C)
 {
-    C->fillRect(FInnerRect.ToQRect(), palette().color(isEnabled() ? QPalette::Base : QPalette::Window));
+    QRect area = FInnerRect.ToQRect();
+    if (C->hasClipping())
+        area &= C->clipBoundingRect().toAlignedRect();
+    C->fillRect(area, palette().color(isEnabled() ? QPalette::Base : QPalette::Window));
 }
 
 // ===========================================================================

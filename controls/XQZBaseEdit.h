@@ -35,6 +35,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QRegion>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -78,6 +79,10 @@ struct XQZ_EXPORT TXQZEditUpdateState
 {
     TXQZEditChanges Changes;
     int TextChangedAt = 0;  // smallest position passed with euTextChanged in this batch
+    // Something besides the text, the caret and the selection changed how the
+    // text looks (colours, alignment, wrapping, width …): the whole text area
+    // is repainted rather than the rows the descendant reports.
+    bool RepaintAll = false;
 };
 
 // One undo or redo step, as the edit was actually carried out.
@@ -507,6 +512,10 @@ protected:
     virtual void GetCaretPos(int &X, int &Y, bool &ARedraw, bool &AScrolled) = 0;
     virtual void DrawBack(QPainter *C);
     virtual void DrawEditText(QPainter *C) = 0;
+    // The part of the control an update cycle must repaint when only the
+    // text, the caret and the selection changed (the rows they touched).
+    // The default is the whole inner rectangle.
+    virtual QRegion ChangedArea();
     virtual void UpdateScrollbarShowing(bool &ARedraw);
     virtual void UpdateScrollbarParams();
     virtual void LayoutInvalidated(TXQZEditChanges AChanges, int At);
@@ -564,6 +573,10 @@ protected:
     // inside the control). A right click, the Menu key and Shift+F10 (at the
     // caret) come here.
     void ShowContextMenu(QPoint AAt);
+
+    // Like InvalidateLayout, for the text, caret, selection and scroll
+    // changes whose repaint ChangedArea works out: no whole repaint is forced.
+    void InvalidateView(TXQZEditChanges AChanges, int At);
 
     // Computes the inner, paint and text rectangles.
     void SetupRects();
@@ -659,6 +672,8 @@ private:
 
     TXQZEditUpdateState FUpdState;
     int FUpdateCount = 0;
+    bool FPartialInvalidation = false;  // set by InvalidateView
+    bool FRepaintAll = true;            // the update cycle running repaints everything
     bool FInitialized = false;
     bool FDestroying = false;
     std::unique_ptr<TXQZCaret> FCaret;

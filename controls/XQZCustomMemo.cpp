@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QHash>
 #include <QTextLayout>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -63,6 +64,10 @@ TXQZCustomMemo::TXQZCustomMemo(QWidget *AParent)
     , FLineStyle(QPen(Qt::black, 1))
 {
     FMargin->SetOnChange([this](QObject *Sender) { GetChange(Sender); });
+    FLayoutTimer = new QTimer(this);
+    FLayoutTimer->setSingleShot(true);
+    FLayoutTimer->setInterval(0);
+    connect(FLayoutTimer, &QTimer::timeout, this, &TXQZCustomMemo::CompleteLayoutSlice);
     SetDelimiters(MemoDelimiters());
     resize(185, 89);
     InitializeEdit();
@@ -198,6 +203,7 @@ void TXQZCustomMemo::HandleReplaceText(int At, const QString &AValue)
 
 void TXQZCustomMemo::LayoutInvalidated(TXQZEditChanges AChanges, int At)
 {
+    TXQZMemoSpellHost *host = SpellHost();
     if (AChanges.Contains(euTextChanged)) {
         const int inserted = GetLength() - FEditOldLength + FEditRemoved;
         if (FEditStart > 0 && FEditStart == At && inserted >= 0) {
@@ -207,11 +213,38 @@ void TXQZCustomMemo::LayoutInvalidated(TXQZEditChanges AChanges, int At)
             FDisplayText->Invalidate(AChanges, true);
         }
         FEditStart = 0;
+        if (host) {
+            // The lines are split at once so that the spell link learns
+            // which lines the edit replaced and keeps the others' errors.
+            int first = 0;
+            int removed = 0;
+            int added = 0;
+            if (FDisplayText->TakeLineEdit(first, removed, added))
+                host->LinesReplaced(first, removed, added);
+            else
+                host->TextReplaced();
+        }
     } else {
         FDisplayText->Invalidate(AChanges);
     }
-    if (TXQZMemoSpellHost *host = SpellHost())
+    if (host)
         host->Invalidate(AChanges);
+    if (AChanges.Contains(euTextLayout) && FLayoutTimer && !FLayoutTimer->isActive())
+        FLayoutTimer->start();
+}
+
+void TXQZCustomMemo::CompleteLayoutSlice()
+{
+    try {
+        // A slice of a few milliseconds keeps typing and scrolling smooth.
+        constexpr int SLICE_MS = 4;
+        if (!FDisplayText->CompleteLayout(SLICE_MS))
+            FLayoutTimer->start();
+        // The scroll bars follow the rows found; the view stays where it is.
+        InvalidateView(TXQZEditChanges{euScrbarShowing}, CurrentChar());
+    } catch (...) {
+        TXQZUserDialogs::HandleException(this);
+    }
 }
 
 void TXQZCustomMemo::GetCaretPos(int &X, int &Y, bool &ARedraw, bool &AScrolled)
@@ -329,9 +362,9 @@ void TXQZCustomMemo::UpdateScrollbarShowing(bool &ARedraw)
         v = false;
         for (int pass = 0; pass < 2; ++pass) {
             const int height = FFullTextRect.Height() - (h ? TXQZScrollBar::THICKNESS : 0);
-            v = v || height < FDisplayText->Height();
+            v = v || height < FDisplayText->EstimatedRowCount() * RowHeight();
             const int width = FFullTextRect.Width() - (v ? TXQZScrollBar::THICKNESS : 0);
-            h = h || (!FWordWrap && width < FDisplayText->Width());
+            h = h || (!FWordWrap && width < FDisplayText->KnownWidth());
         }
     }
     if (FHScroll)
@@ -350,7 +383,9 @@ void TXQZCustomMemo::UpdateScrollbarParams()
 {
     const int rowHeight = RowHeight();
     if (FVScroll) {
-        const int rows = FDisplayText->RowCount();
+        // The rows laid out so far; the bar grows while the idle layout
+        // goes on.
+        const int rows = FDisplayText->EstimatedRowCount();
         const int visible = GetVisibleRowCount();
         FVScroll->SetParams(0, std::max(rowHeight * (rows - visible), 0), rowHeight * std::max(visible, 1),
                             rowHeight * FDisplayText->TopRow());
@@ -362,7 +397,7 @@ void TXQZCustomMemo::UpdateScrollbarParams()
             FHScroll->setEnabled(false);
         } else {
             const int area = TextRect().Width();
-            const int text = FDisplayText->Width();
+            const int text = FDisplayText->KnownWidth();
             FHScroll->SetParams(0, std::max(text - area, 0), std::max(area, 1),
                                 std::max(FDisplayText->ScrollOffset(), 0));
             FHScroll->setEnabled(area < text);
@@ -387,7 +422,10 @@ void TXQZCustomMemo::VertScrolled(int AAction)
         case QAbstractSlider::SliderPageStepAdd:
             ScrollDown(page);
             break;
+        case QAbstractSlider::SliderMove:        // the thumb dragged, the wheel over the bar
         case QAbstractSlider::SliderMove + 100:  // released after a drag
+            // The text follows the thumb while it moves, not only when it
+            // is let go.
             ScrollTo(FVScroll->sliderPosition() / std::max(RowHeight(), 1), -1);
             break;
         default:
@@ -406,6 +444,7 @@ void TXQZCustomMemo::HorzScrolled(int AAction)
         case QAbstractSlider::SliderSingleStepAdd:
         case QAbstractSlider::SliderPageStepSub:
         case QAbstractSlider::SliderPageStepAdd:
+        case QAbstractSlider::SliderMove:
         case QAbstractSlider::SliderMove + 100:
             ScrollTo(-1, FHScroll->sliderPosition());
             break;
@@ -423,7 +462,8 @@ void TXQZCustomMemo::HorzScrolled(int AAction)
 void TXQZCustomMemo::ScrollTo(int ATopRow, int AScrollOffset)
 {
     FDisplayText->ScheduleScrollTo(ATopRow, AScrollOffset);
-    InvalidateLayout(TXQZEditChanges{euCursorAppearance, euTextAppearance}, CurrentChar());
+    // The view sees the rows move and repaints what moved.
+    InvalidateView(TXQZEditChanges{euCursorAppearance, euTextAppearance}, CurrentChar());
 }
 
 void TXQZCustomMemo::ScrollUp(int AStep)
@@ -491,7 +531,7 @@ bool TXQZCustomMemo::GetCommandKey(int &AKey, Qt::KeyboardModifiers AShift)
             }
             break;
         case Qt::Key_Down:
-            if (Row() < Rows() - 1) {
+            if (FDisplayText->HasRow(Row() + 1)) {
                 FDisplayText->GetCaretPos(x, y);
                 MoveCaretToRowAt(x, y + RowHeight());
             }
@@ -638,13 +678,30 @@ void TXQZCustomMemo::DrawBack(QPainter *C)
     C->restore();
     if (FOnMarginRowPaint) {
         const int top = FDisplayText->TopRow();
-        const int end = std::min(top + GetVisibleRowCount(), FDisplayText->RowCount());
-        for (int row = top; row < end; ++row) {
+        int first = top;
+        int end = FDisplayText->RowEnd(top + GetVisibleRowCount());
+        ClipRows(C, first, end);
+        for (int row = first; row < end; ++row) {
             const TXQZMemoRow info = FDisplayText->GetRowInfo(row);
             const int y = (row - top) * r + text.Top;
             FOnMarginRowPaint(this, C, TRect{m.Left + 2, y, m.Right - 1, y + r}, info.CharPos, info.CharCount);
         }
     }
+}
+
+void TXQZCustomMemo::ClipRows(QPainter *C, int &AFirst, int &AEnd)
+{
+    if (!C->hasClipping() || AFirst >= AEnd)
+        return;
+    const QRect clip = C->clipBoundingRect().toAlignedRect();
+    const int r = std::max(RowHeight(), 1);
+    const int top = FDisplayText->TopRow();
+    const int textTop = TextRect().Top;
+    // Row k covers [textTop + (k - top) * r, … + r).
+    const int first = top + std::max(clip.top() - textTop, 0) / r;
+    const int end = top + std::max(clip.bottom() + 1 - textTop + r - 1, 0) / r;
+    AFirst = std::max(AFirst, first);
+    AEnd = std::max(std::min(AEnd, end), AFirst);
 }
 
 void TXQZCustomMemo::DrawRows(QPainter *C, int AFirst, int AEnd)
@@ -669,17 +726,21 @@ void TXQZCustomMemo::DrawEditText(QPainter *C)
     const TRect text = TextRect();
     const int r = RowHeight();
     const int top = FDisplayText->TopRow();
-    const int end = std::min(top + GetVisibleRowCount(), FDisplayText->RowCount());
+    int end = FDisplayText->RowEnd(top + GetVisibleRowCount());
     const QColor textColor = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text);
+    // Only the rows inside the area being repainted are drawn, measured
+    // and spelled.
+    int first = top;
+    ClipRows(C, first, end);
     C->setFont(font());
     C->setPen(textColor);
-    DrawRows(C, top, end);
+    DrawRows(C, first, end);
 
     if (!FNoSelection && SelLength() != 0) {
         // The selected part of every selected row, as one clip region.
         const int selStart = SelStart();
         const int selEnd = SelStart() + SelLength();
-        const int firstRow = std::max(top, FDisplayText->CharPosToRow(selStart));
+        const int firstRow = std::max(first, FDisplayText->CharPosToRow(selStart));
         const int lastRow = std::max(std::min(end, FDisplayText->CharPosToRow(selEnd) + 1), firstRow);
         QRegion region;
         const int lineWidth = FLined ? FLineStyle.width() : 0;
@@ -714,13 +775,89 @@ void TXQZCustomMemo::DrawEditText(QPainter *C)
     if (link && FDisplayText->CheckSpell()) {
         const int baseHeight = TXQZBaseEdit::RowHeight();
         const int s = FDisplayText->ScrollOffset();
-        for (int row = top; row < end; ++row) {
+        for (int row = first; row < end; ++row) {
             const TXQZMemoRow info = FDisplayText->GetRowInfo(row);
             const int x = FDisplayText->GetRowOffset(row) + text.Left - s;
             const int y = (row - top) * r + text.Top + baseHeight - 2;
             link->DrawErrors(C, info.Line, row, x, y, nullptr);
         }
     }
+}
+
+// ===========================================================================
+// Repainting what changed
+
+TXQZCustomMemo::TViewState TXQZCustomMemo::CurrentView()
+{
+    TViewState view;
+    view.Valid = true;
+    view.Top = FDisplayText->TopRow();
+    view.Offset = FDisplayText->ScrollOffset();
+    // Only aligned text moves with the widest row.
+    if ((Alignment() & Qt::AlignHorizontal_Mask) != Qt::AlignLeft)
+        view.Width = FDisplayText->Width();
+    if (!FNoSelection && SelLength() > 0) {
+        view.SelStart = SelStart();
+        view.SelLength = SelLength();
+        view.SelFirstRow = FDisplayText->CharPosToRow(SelStart());
+        view.SelEndRow = FDisplayText->CharPosToRow(SelStart() + SelLength()) + 1;
+    }
+    const int caretRow = Row();
+    const int line = FDisplayText->GetRowInfo(caretRow).Line;
+    view.CaretFirstRow = caretRow;
+    while (view.CaretFirstRow > 0 && FDisplayText->GetRowInfo(view.CaretFirstRow - 1).Line == line)
+        --view.CaretFirstRow;
+    view.CaretEndRow = caretRow + 1;
+    while (FDisplayText->HasRow(view.CaretEndRow) && FDisplayText->GetRowInfo(view.CaretEndRow).Line == line)
+        ++view.CaretEndRow;
+    return view;
+}
+
+QRect TXQZCustomMemo::RowsArea(int AFrom, int ATo, int ATop)
+{
+    const TRect text = TextRect();
+    const int r = std::max(RowHeight(), 1);
+    const int visibleEnd = ATop + text.Height() / r + 1;
+    const int from = std::max(AFrom, ATop);
+    const int to = std::min(ATo, visibleEnd);
+    if (from >= to)
+        return QRect();
+    // Rows reach over the margin (its per-row painting) to the paint area's
+    // right edge; the scroll bars are left alone.
+    const int left = InnerRect().Left;
+    const int right = PaintRect().Right;
+    const int y = text.Top + (from - ATop) * r;
+    const int bottom = std::min(text.Top + (to - ATop) * r, text.Bottom);
+    return QRect(left, y, right - left, bottom - y);
+}
+
+QRegion TXQZCustomMemo::ChangedArea()
+{
+    // The view first: it makes the rows on the screen exact, which the
+    // damage's rows are counted in.
+    const TViewState was = FPainted;
+    const TViewState now = CurrentView();
+    FPainted = now;
+    const TXQZMemoDamage damage = FDisplayText->TakeDamage();
+    const bool caretError = FDisplayText->TakeCaretErrorChanged() || FCaretLineDirty;
+    FCaretLineDirty = false;
+    const bool aligned = (Alignment() & Qt::AlignHorizontal_Mask) != Qt::AlignLeft;
+    if (!was.Valid || damage.All || now.Top != was.Top || now.Offset != was.Offset
+        || (aligned && now.Width != was.Width))
+        return QRegion(InnerRect().ToQRect());
+    QRegion region;
+    const int top = now.Top;
+    if (damage.FromRow < damage.ToRow)
+        region += RowsArea(damage.FromRow, damage.ToRow, top);
+    if (was.SelStart != now.SelStart || was.SelLength != now.SelLength) {
+        region += RowsArea(was.SelFirstRow, was.SelEndRow, top);
+        region += RowsArea(now.SelFirstRow, now.SelEndRow, top);
+    }
+    if (caretError) {
+        region += RowsArea(was.CaretFirstRow, was.CaretEndRow, top);
+        region += RowsArea(now.CaretFirstRow, now.CaretEndRow, top);
+    }
+    return region;
 }
 
 // ===========================================================================
@@ -735,7 +872,7 @@ QString TXQZCustomMemo::GetLineText(int AIndex)
 
 QString TXQZCustomMemo::GetRowText(int AIndex)
 {
-    if (AIndex < 0 || AIndex >= FDisplayText->RowCount())
+    if (!FDisplayText->HasRow(AIndex))
         return QString();
     return FDisplayText->Rows(AIndex);
 }
@@ -872,7 +1009,7 @@ int TXQZCustomMemo::LineFromChar(int AIndex)
 int TXQZCustomMemo::LineIndex(int ARow)
 {
     const int row = ARow == -1 ? Row() : ARow;
-    if (row < 0 || row >= Rows())
+    if (!FDisplayText->HasRow(row))
         return -1;
     return FDisplayText->GetRowInfo(row).CharPos - 1;
 }
@@ -880,7 +1017,7 @@ int TXQZCustomMemo::LineIndex(int ARow)
 int TXQZCustomMemo::LineLength(int ARow)
 {
     const int row = ARow == -1 ? Row() : ARow;
-    if (row < 0 || row >= Rows())
+    if (!FDisplayText->HasRow(row))
         return 0;
     return FDisplayText->GetRowInfo(row).CharCount;
 }
@@ -930,7 +1067,13 @@ void TXQZCustomMemo::Scroll(QAbstractSlider::SliderAction AAction)
 void TXQZCustomMemo::ScrollCaret()
 {
     FDisplayText->ScheduleCaretIntoView();
-    InvalidateLayout(TXQZEditChanges{euCursorAppearance, euTextAppearance}, CurrentChar());
+    InvalidateView(TXQZEditChanges{euCursorAppearance, euTextAppearance}, CurrentChar());
+}
+
+void TXQZCustomMemo::CaretErrorChanged()
+{
+    FCaretLineDirty = true;
+    InvalidateView(TXQZEditChanges{euTextAppearance}, CurrentChar());
 }
 
 // ===========================================================================

@@ -18,6 +18,7 @@
 class TXQZMemoStrings;
 class TXQZMemoSpellHost;
 class TXQZScrollBar;
+class QTimer;
 
 // Registered with Qt's meta-object system so that form designers offer the
 // values as choices; the names stay usable unqualified.
@@ -166,6 +167,7 @@ protected:
     void SetNewText() override;
     void DrawBack(QPainter *C) override;
     void DrawEditText(QPainter *C) override;
+    QRegion ChangedArea() override;
     void UpdateScrollbarShowing(bool &ARedraw) override;
     void UpdateScrollbarParams() override;
     void ModifyPaintRect(TRect &ARect) override;
@@ -191,6 +193,38 @@ private:
     void MoveCaretToRowAt(int AX, int AY);
     void DrawRows(QPainter *C, int AFirst, int AEnd);
     TXQZMemoSpellHost *SpellHost() const;
+
+public:
+    // The error shown at the caret changed (the spell link's caret timer):
+    // the caret's line is repainted.
+    void CaretErrorChanged();
+
+private:
+    // What the screen shows, as far as repainting after a change needs it.
+    struct TViewState
+    {
+        bool Valid = false;
+        int Top = 0;
+        int Offset = 0;
+        int Width = 0;
+        int SelStart = 0;
+        int SelLength = 0;
+        int SelFirstRow = 0;  // rows [SelFirstRow, SelEndRow) show a selection
+        int SelEndRow = 0;
+        int CaretFirstRow = 0;  // rows of the caret's line
+        int CaretEndRow = 0;
+    };
+    TViewState CurrentView();
+    // The rows [AFrom, ATo) of the view as a rectangle (empty off screen).
+    QRect RowsArea(int AFrom, int ATo, int ATop);
+    // The rows [AFirst, AEnd) that intersect the painter's clip.
+    void ClipRows(QPainter *C, int &AFirst, int &AEnd);
+    TViewState FPainted;
+    bool FCaretLineDirty = false;
+    // Lays out the lines not laid out yet in slices of a few milliseconds
+    // while the event loop is idle (a QObject child).
+    QTimer *FLayoutTimer = nullptr;
+    void CompleteLayoutSlice();
 
     // Rows as laid out for drawing, by their characters: a repaint after a
     // keystroke lays out only the rows that changed.

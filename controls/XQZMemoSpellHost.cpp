@@ -21,7 +21,7 @@ void TXQZMemoSpellHost::Changed(TXQZSpellChange AChange)
     if (AChange == lcSettings)
         FMemo->InvalidateLayout(euSpellSettings, FMemo->CurrentChar());
     else
-        FMemo->InvalidateLayout(euTextAppearance, FMemo->CurrentChar());
+        FMemo->CaretErrorChanged();
 }
 
 bool TXQZMemoSpellHost::GetFragment(const int *APrev, int &AFragmentId)
@@ -81,8 +81,20 @@ void TXQZMemoSpellHost::Invalidate(TXQZEditChanges AChanges)
     TXQZSpellLink *link = Link();
     if (!link)
         return;
-    if (AChanges.Contains(euTextChanged) || AChanges.Contains(euSpellSettings))
+    if (AChanges.Contains(euSpellSettings))
         link->Invalidate(liErrors);
     else if (AChanges.Contains(euTextLayout))
         link->Invalidate(liAreas);
+}
+
+void TXQZMemoSpellHost::LinesReplaced(int AFirst, int ARemoved, int AAdded)
+{
+    if (TXQZSpellLink *link = Link())
+        link->InvalidateFragments(AFirst, ARemoved, AAdded);
+}
+
+void TXQZMemoSpellHost::TextReplaced()
+{
+    if (TXQZSpellLink *link = Link())
+        link->Invalidate(liErrors);
 }

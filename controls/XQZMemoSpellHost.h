@@ -23,9 +23,15 @@ public:
     void GetLayout(int AFragmentId, int ATag, TXQZAreaAdder *AErrors) override;
     void SelectError(int AFragmentId, int AStart, int ACount) override;
 
-    // A completed change set: a text or settings change drops the link's
-    // errors, a layout change only their areas; scrolling drops nothing.
+    // A completed change set: a settings change drops the link's errors, a
+    // layout change (a text change is one) their areas; scrolling drops
+    // nothing.
     void Invalidate(TXQZEditChanges AChanges);
+    // An edit replaced the lines [AFirst, AFirst + ARemoved) by AAdded
+    // lines: only their errors are forgotten, the later lines' are kept.
+    void LinesReplaced(int AFirst, int ARemoved, int AAdded);
+    // The whole text is new: every error is forgotten.
+    void TextReplaced();
 
 private:
     TXQZCustomMemo *FMemo;

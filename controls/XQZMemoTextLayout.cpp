@@ -4,6 +4,8 @@
 #include "framework/XQZExceptions.h"
 #include "framework/XQZRowMeasure.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <climits>
 
@@ -12,6 +14,8 @@ namespace {
 constexpr const char *UNIT = "XQZCustomMemo";
 
 constexpr char16_t CR = 13;
+// Texts of up to this many lines are laid out whole; longer ones lazily.
+std::size_t EagerLines = 2000;
 constexpr char16_t LF = 10;
 
 // Detaches AFlag on every exit from GetCaretPos.
@@ -35,6 +39,11 @@ TXQZMemoTextLayout::TXQZMemoTextLayout(TXQZCustomMemo *AOwner)
 }
 
 TXQZMemoTextLayout::~TXQZMemoTextLayout() = default;
+
+void TXQZMemoTextLayout::SetEagerLineLimit(int ALines)
+{
+    EagerLines = std::size_t(std::max(ALines, 0));
+}
 
 // ===========================================================================
 // Invalidation
@@ -188,6 +197,7 @@ void TXQZMemoTextLayout::SplitLines(int APos, int AUntil, std::vector<TLineEntry
 
 void TXQZMemoTextLayout::RebuildLines()
 {
+    FLineEditKnown = false;
     FLines.clear();
     bool endsText = false;
     SplitLines(1, INT_MAX, FLines, endsText);
@@ -197,6 +207,7 @@ void TXQZMemoTextLayout::RebuildLines()
     FRowCount = 0;
     FRowWidths.clear();
     FWrapAll = true;
+    FDamageAll = true;
 }
 
 bool TXQZMemoTextLayout::SpliceLines()
@@ -230,17 +241,44 @@ bool TXQZMemoTextLayout::SpliceLines()
     if (newBreak != oldBreak)
         return false;
 
+    const int replacedLines = last - first + 1;
+    const int addedLines = int(fresh.size());
+    FLineEditKnown = true;
+    FLineEditFirst = first;
+    FLineEditRemoved = replacedLines;
+    FLineEditAdded = addedLines;
+    if (!FDamagePending) {
+        FDamagePending = true;
+        FDamageFrom = first;
+        FDamageTo = first + addedLines;
+        FDamageToEnd = addedLines != replacedLines;
+        FDamageRowCount = FRowCount;
+    } else {
+        // Line numbers behind the earlier edit are stable only while no
+        // edit changes the number of lines.
+        FDamageFrom = std::min(FDamageFrom, first);
+        FDamageTo = std::max(FDamageTo, first + addedLines);
+        FDamageToEnd = FDamageToEnd || addedLines != replacedLines;
+    }
+
     // Take the replaced lines' rows out of the counts.
     int oldRows = 0;
     for (int i = first; i <= last; ++i) {
         RowsChanged(FLines[std::size_t(i)], -1);
-        oldRows += int(FLines[std::size_t(i)].Rows.size());
+        oldRows += LineRowCount(FLines[std::size_t(i)]);
     }
+    // The fresh lines are laid out with the next layout update.
+    if (FExactLines > last)
+        FExactLines += addedLines - replacedLines;
+    else if (FExactLines > first)
+        FExactLines = first + addedLines;
     const int firstRow = LineFirstRow(first);
     const int replaced = last - first + 1;
     const int added = int(fresh.size());
-    for (TLineEntry &line : fresh)
+    for (TLineEntry &line : fresh) {
         line.FirstRow = firstRow;
+        line.Fresh = true;
+    }
     if (added == replaced) {
         for (int i = 0; i < added; ++i) {
             // Stored values of shifted lines do not carry the shift.
@@ -491,24 +529,34 @@ void TXQZMemoTextLayout::UpdateLayout()
         FWrapAll = true;
     FWrapWidth = maxWidth;
     if (FWrapAll) {
+        // Every line counts one row until it is laid out: on demand, from
+        // the top, or by the idle completion.
+        FDamageAll = true;
         ApplyShift();
         FRowWidths.clear();
         int row = 0;
         for (TLineEntry &line : FLines) {
-            WrapLine(line, maxWidth);
-            line.FirstRow = row;
-            row += int(line.Rows.size());
-            RowsChanged(line, +1);
+            line.Wrapped = false;
+            line.Fresh = false;
+            std::vector<TRowPart>().swap(line.Rows);
+            line.FirstRow = row++;
         }
         FRowCount = row;
+        FExactLines = 0;
+        FShiftFrom = 0;
         FWrapAll = false;
         FWrapFrom = FWrapTo = 0;
+        // A short text is laid out at once: its scroll bars are right from
+        // the start, at a cost nobody notices.
+        if (FLines.size() <= EagerLines)
+            MakeLinesExact(INT_MAX);
         return;
     }
     for (int i = FWrapFrom; i < FWrapTo; ++i) {
         TLineEntry &line = FLines[std::size_t(i)];
-        if (line.Wrapped)
+        if (!line.Fresh)
             continue;
+        line.Fresh = false;
         WrapLine(line, maxWidth);
         const int rows = int(line.Rows.size());
         RowsChanged(line, +1);
@@ -518,26 +566,111 @@ void TXQZMemoTextLayout::UpdateLayout()
     FWrapFrom = FWrapTo = 0;
 }
 
+int TXQZMemoTextLayout::LineRowCount(const TLineEntry &ALine) const
+{
+    // A line an earlier edit of the same update spliced in counts nothing
+    // yet; one waiting for the lazy layout counts one row.
+    if (ALine.Fresh)
+        return 0;
+    return ALine.Wrapped ? int(ALine.Rows.size()) : 1;
+}
+
+void TXQZMemoTextLayout::LayOutLazily(int AIndex)
+{
+    TLineEntry &line = FLines[std::size_t(AIndex)];
+    if (line.Wrapped)
+        return;
+    WrapLine(line, FWrapWidth);
+    RowsChanged(line, +1);
+    const int delta = int(line.Rows.size()) - 1;
+    if (delta != 0) {
+        FRowCount += delta;
+        ShiftFrom(AIndex + 1, 0, delta);
+    }
+}
+
+void TXQZMemoTextLayout::MakeLinesExact(int ALastLine)
+{
+    const int last = std::min(ALastLine, int(FLines.size()) - 1);
+    while (FExactLines <= last)
+        LayOutLazily(FExactLines++);
+}
+
+void TXQZMemoTextLayout::MakeRowsExact(int ARow)
+{
+    // The first row of line FExactLines is exact; once it lies behind ARow,
+    // every row up to ARow is.
+    const int n = int(FLines.size());
+    while (FExactLines < n && LineFirstRow(FExactLines) <= ARow)
+        LayOutLazily(FExactLines++);
+}
+
+bool TXQZMemoTextLayout::CompleteLayout(int AMilliseconds)
+{
+    Require(tsLayout);
+    QElapsedTimer clock;
+    clock.start();
+    const int n = int(FLines.size());
+    while (FExactLines < n) {
+        MakeLinesExact(FExactLines + 63);
+        if (clock.elapsed() >= AMilliseconds)
+            break;
+    }
+    return FExactLines >= n;
+}
+
 int TXQZMemoTextLayout::RowCount()
 {
     Require(tsLayout);
+    MakeLinesExact(INT_MAX);
     return FRowCount;
 }
 
 int TXQZMemoTextLayout::Width()
 {
     Require(tsLayout);
+    MakeLinesExact(INT_MAX);
     return FRowWidths.empty() ? 0 : FRowWidths.rbegin()->first;
 }
 
 int TXQZMemoTextLayout::Height()
 {
     Require(tsLayout);
+    MakeLinesExact(INT_MAX);
     return FMemo->RowHeight() * FRowCount;
+}
+
+int TXQZMemoTextLayout::EstimatedRowCount()
+{
+    Require(tsLayout);
+    return FRowCount;
+}
+
+int TXQZMemoTextLayout::KnownWidth()
+{
+    Require(tsLayout);
+    return FRowWidths.empty() ? 0 : FRowWidths.rbegin()->first;
+}
+
+bool TXQZMemoTextLayout::HasRow(int ARow)
+{
+    Require(tsLayout);
+    if (ARow < 0)
+        return false;
+    MakeRowsExact(ARow);
+    return ARow < FRowCount;
+}
+
+int TXQZMemoTextLayout::RowEnd(int AEnd)
+{
+    Require(tsLayout);
+    MakeRowsExact(AEnd - 1);
+    return std::min(AEnd, FRowCount);
 }
 
 int TXQZMemoTextLayout::RowToLine(int ARow)
 {
+    MakeRowsExact(ARow);
     // The last line whose first row is at or before ARow.
     int lo = 0;
     int hi = int(FLines.size()) - 1;
@@ -606,6 +739,7 @@ int TXQZMemoTextLayout::CharPosToRow(int APos)
     if (FLines.empty())
         return 0;
     const int line = CharPosToLine(APos);
+    MakeLinesExact(line);
     const TLineEntry &entry = FLines[std::size_t(line)];
     const int offset = APos - LinePos(line);
     int index = 0;
@@ -661,6 +795,7 @@ int TXQZMemoTextLayout::RawGetCharNear(int X, int Y)
     int rowIndex = Y / rowHeight;
     if (rowIndex < 0)
         return 1;
+    MakeRowsExact(rowIndex);
     rowIndex = std::min(rowIndex, FRowCount - 1);
     const TXQZMemoRow row = GetRowInfo(rowIndex);
     const int x = X + 1 - RawRowOffset(rowIndex);
@@ -720,12 +855,17 @@ bool TXQZMemoTextLayout::CorrectScroll()
         else if (caretRow >= FTopRow + visible)
             FTopRow = caretRow - visible + 1;
     }
+    // The rows on the screen are exact, so is the limit of the top row.
+    MakeRowsExact(std::max(FTopRow, 0) + visible);
     if (FTopRow > FRowCount - visible)
         FTopRow = FRowCount - visible;
     if (FTopRow < 0)
         FTopRow = 0;
     const int a = area.Width();
-    const int t = Width();
+    // Aligned text needs the widest row of all; left-aligned text scrolls
+    // within the rows laid out so far.
+    const bool left = !(FMemo->Alignment() & (Qt::AlignRight | Qt::AlignHCenter));
+    const int t = left ? KnownWidth() : Width();
     if (t > a) {
         if (FCaretIntoView && caretX < area.Left)
             FScrollOffset += caretX - area.Left - a / 4;
@@ -756,8 +896,47 @@ void TXQZMemoTextLayout::ReportCaretSpellError()
     if (TXQZSpellLink *link = FMemo->SpellLink())
         link->InvalidateCaret(FHideCaretError, redraw);
     FHideCaretError = false;
+    if (redraw)
+        FCaretErrorChanged = true;
     if (redraw && FRedraw)
         *FRedraw = true;
+}
+
+TXQZMemoDamage TXQZMemoTextLayout::TakeDamage()
+{
+    Require(tsLayout);
+    TXQZMemoDamage damage;
+    damage.All = FDamageAll;
+    if (!FDamageAll && FDamagePending) {
+        const int n = int(FLines.size());
+        damage.FromRow = FDamageFrom < n ? LineFirstRow(FDamageFrom) : FRowCount;
+        if (FDamageToEnd || FRowCount != FDamageRowCount)
+            damage.ToRow = INT_MAX;
+        else
+            damage.ToRow = FDamageTo < n ? LineFirstRow(FDamageTo) : FRowCount;
+    }
+    FDamageAll = false;
+    FDamagePending = false;
+    return damage;
+}
+
+bool TXQZMemoTextLayout::TakeLineEdit(int &AFirst, int &ARemoved, int &AAdded)
+{
+    FLineEditKnown = false;
+    Require(tsLines);
+    AFirst = FLineEditFirst;
+    ARemoved = FLineEditRemoved;
+    AAdded = FLineEditAdded;
+    const bool known = FLineEditKnown;
+    FLineEditKnown = false;
+    return known;
+}
+
+bool TXQZMemoTextLayout::TakeCaretErrorChanged()
+{
+    const bool changed = FCaretErrorChanged;
+    FCaretErrorChanged = false;
+    return changed;
 }
 
 void TXQZMemoTextLayout::UpdateCaret()

@@ -28,6 +28,15 @@
 
 class TXQZCustomMemo;
 
+// The rows whose pixels changed since the view last took them: [FromRow,
+// ToRow); ToRow INT_MAX reaches to the bottom. All: every row.
+struct TXQZMemoDamage
+{
+    bool All = true;
+    int FromRow = 0;
+    int ToRow = 0;
+};
+
 struct TXQZMemoLine
 {
     int CharPos = 1;    // position of the line's first character
@@ -85,9 +94,23 @@ public:
 
     // --- Rows ------------------------------------------------------------------
 
+    // Rows are laid out lazily: a line not laid out yet counts one row.
+    // Every answer that names an absolute row makes the rows up to it
+    // exact first; RowCount, Width and Height lay out every line.
     int RowCount();
     int Width();
     int Height();
+    // What the scroll bars may use without laying out every line: the row
+    // count so far (never more than the exact one) and the widest row so far.
+    int EstimatedRowCount();
+    int KnownWidth();
+    // True when ARow exists (rows up to it made exact).
+    bool HasRow(int ARow);
+    // min(AEnd, RowCount()), laying out only the rows up to AEnd.
+    int RowEnd(int AEnd);
+    // Lays out lines not laid out yet for about AMilliseconds; true when
+    // every line is laid out.
+    bool CompleteLayout(int AMilliseconds);
     TXQZMemoRow GetRowInfo(int AIndex);
     QString Rows(int AIndex);
     int GetRowOffset(int AIndex);
@@ -109,10 +132,28 @@ public:
 
     bool CheckSpell() const { return FCheckSpell; }
 
+    // --- Edits by lines ---------------------------------------------------------
+
+    // Splits the changed lines now and tells what the last split did: the
+    // lines [AFirst, AFirst + ARemoved) were replaced by AAdded lines. False
+    // when the whole text was split again (or nothing was split).
+    bool TakeLineEdit(int &AFirst, int &ARemoved, int &AAdded);
+
+    // --- Repainting ------------------------------------------------------------
+
+    // The rows that changed since the last call (edits, wrapping), and
+    // whether the error hidden at the caret changed; both are forgotten.
+    TXQZMemoDamage TakeDamage();
+    bool TakeCaretErrorChanged();
+
     // --- Spelling --------------------------------------------------------------
 
     void GetSpellText(int ALine, const QChar *&AText, int &ALength, int &APosOffset);
     void GetSpellArea(int ARow, int AStart, int ACount, int &X1, int &X2);
+
+    // Texts of up to this many lines are laid out whole at once, longer
+    // ones lazily (2000 unless set; tests set 0 to lay out every text lazily).
+    static void SetEagerLineLimit(int ALines);
 
     // How many lines were measured since the layout was created; lets tests
     // and benchmarks see that unchanged lines are left alone.
@@ -136,6 +177,7 @@ private:
         bool Measured = false;     // Width is known
         bool HasExtents = false;   // Extents are known
         bool Wrapped = false;
+        bool Fresh = false;        // spliced in by an edit, counting no rows yet
         int Width = 0;             // extent of the whole line
         // Extents[i]: right edge of character i, from the line's start. A
         // line that fits its row needs only its width to be wrapped; its
@@ -143,6 +185,12 @@ private:
         std::vector<int> Extents;
         std::vector<TRowPart> Rows;
     };
+
+    // Rows of lines from FExactLines on are estimates until laid out.
+    int LineRowCount(const TLineEntry &ALine) const;
+    void LayOutLazily(int AIndex);
+    void MakeLinesExact(int ALastLine);
+    void MakeRowsExact(int ARow);
 
     void UpdateLines();
     void UpdateLayout();
@@ -210,6 +258,10 @@ private:
     int FWrapFrom = 0;
     int FWrapTo = 0;
 
+    // Lines [0, FExactLines) are laid out, so the first rows of the lines
+    // up to FExactLines are exact.
+    int FExactLines = 0;
+
     int FShiftFrom = 0;
     int FShiftPos = 0;
     int FShiftRow = 0;
@@ -219,4 +271,23 @@ private:
     QFont FMeasuredFont;
     int FWrapWidth = -1;
     long long FMeasuredLines = 0;
+
+    // Lines changed since the view took the damage, in the present line
+    // numbering: [FDamageFrom, FDamageTo), or from FDamageFrom to the end
+    // when the number of lines changed. FDamageRowCount: the row count
+    // before the first of these edits.
+    bool FDamageAll = true;
+    bool FDamagePending = false;
+    bool FDamageToEnd = false;
+    int FDamageFrom = 0;
+    int FDamageTo = 0;
+    int FDamageRowCount = 0;
+    bool FCaretErrorChanged = false;
+
+    // The last line split: lines replaced piecewise (FLineEditKnown) or the
+    // whole text split again.
+    bool FLineEditKnown = false;
+    int FLineEditFirst = 0;
+    int FLineEditRemoved = 0;
+    int FLineEditAdded = 0;
 };

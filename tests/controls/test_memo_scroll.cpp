@@ -168,6 +168,33 @@ TEST(MemoScroll, BothScrollBars)
     EXPECT_EQ(memo->HorzScrollBar(), nullptr);
 }
 
+TEST(MemoScroll, TextFollowsTheDraggedThumbAndTheWheelOverTheBar)
+{
+    auto memo = HundredLines();
+    memo->SetScrollBars(skVertical);
+    TXQZScrollBar *bar = memo->VertScrollBar();
+    ASSERT_NE(bar, nullptr);
+    const int r = memo->RowHeight();
+    // Dragging: the text moves with every move of the thumb, before the
+    // button is released.
+    bar->setSliderDown(true);
+    bar->setSliderPosition(40 * r);
+    EXPECT_EQ(memo->FirstRow(), 40);
+    bar->setSliderPosition(12 * r + r / 2);
+    EXPECT_EQ(memo->FirstRow(), 12);
+    bar->setSliderDown(false);
+    EXPECT_EQ(memo->FirstRow(), 12);
+    EXPECT_EQ(bar->value(), 12 * r);
+
+    // The wheel over the bar scrolls the text.
+    const QPointF inside(bar->width() / 2.0, bar->height() / 2.0);
+    QWheelEvent wheel(inside, bar->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &wheel);
+    EXPECT_GT(memo->FirstRow(), 12);
+    EXPECT_EQ(bar->value(), memo->FirstRow() * r);
+}
+
 // ---------------------------------------------------------------------------
 // Painting
 

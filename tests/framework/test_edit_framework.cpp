@@ -119,6 +119,32 @@ TEST(RowMeasure, ExtentsNeverDecreaseAndPairsShareOne)
     EXPECT_GT(measure.TextHeight(QStringLiteral("Gg")), 0);
 }
 
+// A very long row is measured in pieces: the extents still grow with every
+// character, the pairs keep one extent, and the whole adds up to the row's
+// width as one layout gives it (kerning does not reach across the blanks the
+// pieces end at).
+TEST(RowMeasure, LongRowsAreMeasuredInPiecesThatAddUp)
+{
+    TXQZRowMeasure measure(QApplication::font());
+    QString text;
+    while (text.size() < 20000)
+        text += QStringLiteral("Wavy words, ") + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral(" AVAT fin. ");
+    std::vector<int> extents;
+    EXPECT_EQ(measure.Measure(text, -1, extents), text.size());
+    ASSERT_EQ(extents.size(), std::size_t(text.size()));
+    for (std::size_t i = 1; i < extents.size(); ++i) {
+        ASSERT_LE(extents[i - 1], extents[i]) << "at " << i;
+        if (text.at(int(i) - 1).isHighSurrogate())
+            ASSERT_EQ(extents[i - 1], extents[i]) << "at " << i;
+    }
+    const int whole = measure.EndExtent(text);
+    // Every piece rounds its width up by less than a pixel.
+    EXPECT_GE(extents.back(), whole);
+    EXPECT_LE(extents.back(), whole + int(text.size() / 128) + 1);
+    const int limit = extents[9999];
+    EXPECT_EQ(measure.Measure(text, limit, extents), 10000 + int(extents[10000] == limit));
+}
+
 TEST(RowMeasure, DrawsWhatItMeasures)
 {
     TXQZRowMeasure measure(QApplication::font());
