@@ -1,6 +1,7 @@
 #include "controls/XQZBaseEdit.h"
 
 #include "controls/XQZBaseEditBevel_p.h"
+#include "controls/XQZEditAccessible.h"
 #include "framework/XQZExceptions.h"
 #include "framework/XQZRowMeasure.h"
 #include "framework/XQZUserDialogs.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -83,6 +85,7 @@ TXQZBaseEdit::TXQZBaseEdit(QWidget *AParent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::IBeamCursor);
     setAttribute(Qt::WA_InputMethodEnabled);
+    XQZEditAccessibility::Install();
     resize(width(), 21);
     FHighTextColor = palette().color(QPalette::HighlightedText);
     FHighBackColor = palette().color(QPalette::Highlight);
@@ -187,13 +190,14 @@ void TXQZBaseEdit::SetText(const QString &AValue)
     if (value == FText)
         return;
     WithinUpdate([&] {
-        FText = value;
+        const QString old = std::exchange(FText, value);
         // The steps on the stacks describe the old text; applied to the new
         // one they would change unrelated characters.
         ClearUndo();
         SetCurrentChar(1);
         SetSelRange(FCurrentChar, 0, true);
         SetNewText();
+        XQZEditAccessibility::TextReset(this, old);
     });
 }
 
@@ -404,6 +408,7 @@ void TXQZBaseEdit::CommitEdit(int AStart, int ACount, const QString &AValue, boo
     SetModified(true);
     // The first changed position is where the widened range begins.
     InvalidateText(AStart);
+    XQZEditAccessibility::TextReplaced(this, AStart - 1, FLastEdit.RemovedText, AValue);
     SetCurrentChar(caret);
     if (FSearching)
         SetSelStart(FCurrentChar);
@@ -762,6 +767,23 @@ void TXQZBaseEdit::UpdateLayout()
         FOnModified(this);
     if (state.Changes.Contains(euCursorChanged) && FOnCursorPosChanged)
         FOnCursorPosChanged(this);
+    ReportToAssistiveTools(state.Changes);
+}
+
+void TXQZBaseEdit::ReportToAssistiveTools(TXQZEditChanges AChanges)
+{
+    if (AChanges.Contains(euCursorChanged))
+        XQZEditAccessibility::CaretMoved(this, FCurrentChar - 1);
+    const int start = FSelStart - 1;
+    const int end = FSelLength > 0 ? start + FSelLength : start;
+    const bool wasEmpty = FReportedSelStart == FReportedSelEnd;
+    if ((start != FReportedSelStart || end != FReportedSelEnd) && !(wasEmpty && start == end)) {
+        FReportedSelStart = start;
+        FReportedSelEnd = end;
+        XQZEditAccessibility::SelectionChanged(this, start, end);
+    } else if (start == end) {
+        FReportedSelStart = FReportedSelEnd = start;
+    }
 }
 
 void TXQZBaseEdit::UpdateCaret()

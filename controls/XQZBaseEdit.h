@@ -138,6 +138,8 @@ using TXQZValidationErrorEvent = std::function<void(QObject *Sender, int ErrorLe
 class XQZ_EXPORT TXQZBaseEdit : public QWidget, public IXQZValidatedControl
 {
     Q_OBJECT
+    // The accessible interface hit-tests through GetCharNear.
+    friend class TXQZEditAccessible;
 
 public:
     explicit TXQZBaseEdit(QWidget *AParent = nullptr);
@@ -594,6 +596,8 @@ private:
     void SetSelection();
     void ApplyStep(TXQZDynLIFOBuffer<TXQZUndoRecord> &AFrom, bool &AFlag);
     bool HasWindow() const;
+    // Tells assistive tools of a caret move and of a changed selection.
+    void ReportToAssistiveTools(TXQZEditChanges AChanges);
     int UnitLengthAt(int APos) const;
     bool IsInsidePair(int APos) const;
 
@@ -659,6 +663,10 @@ private:
     int FFirstClickY = 0;
     int FClickCount = 0;
     QString FPreeditText;
+    // The selection assistive tools were last told about (0-based, end
+    // exclusive).
+    int FReportedSelStart = 0;
+    int FReportedSelEnd = 0;
     TXQZKeyEvent FOnKeyDown;
     TXQZKeyPressEvent FOnKeyPress;
     std::unique_ptr<TXQZSpellLink> FSpellLink;

@@ -389,7 +389,11 @@ bool TXQZCustomEdit::GetCommandKey(int &AKey, Qt::KeyboardModifiers AShift)
     const bool enter = AKey == Qt::Key_Return || AKey == Qt::Key_Enter;
     if (enter && AutoCompleteActive() && FAutoComplete->AddUnknownOn().Contains(aaControlReturn))
         FAutoComplete->Add(this, Text());
-    return TXQZBaseEdit::GetCommandKey(AKey, AShift) || enter;
+    // Enter is the edit's only with TabOnEnter (the base moves the focus);
+    // otherwise it is left unhandled, so that it reaches the dialog and its
+    // default button, as with Qt's own line edit. An open drop-down takes
+    // Enter before the edit sees it.
+    return TXQZBaseEdit::GetCommandKey(AKey, AShift);
 }
 
 bool TXQZCustomEdit::IsCommandKey(int AKey, Qt::KeyboardModifiers AShift)

@@ -452,6 +452,10 @@ bool TXQZCustomMemo::GetCommandKey(int &AKey, Qt::KeyboardModifiers AShift)
     if (!isEnabled())
         return false;
     const bool ctrl = AShift & Qt::ControlModifier;
+    // Without WantReturns a plain Enter belongs to the dialog around (its
+    // default button); Ctrl+Enter still breaks the line.
+    if ((AKey == Qt::Key_Return || AKey == Qt::Key_Enter) && !FWantReturns && !ctrl)
+        return false;
     bool handled = true;
     WithinUpdate([&] {
         int x = 0;
@@ -516,6 +520,7 @@ bool TXQZCustomMemo::IsCommandKey(int AKey, Qt::KeyboardModifiers AShift)
     switch (AKey) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        return FWantReturns || (AShift & Qt::ControlModifier);
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Up:
@@ -547,10 +552,15 @@ bool TXQZCustomMemo::event(QEvent *AEvent)
         case Qt::Key_PageDown:
         case Qt::Key_Up:
         case Qt::Key_Down:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
             AEvent->accept();
             return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (FWantReturns || ctrl) {
+                AEvent->accept();
+                return true;
+            }
+            break;
         case Qt::Key_Home:
         case Qt::Key_End:
             if (ctrl) {
