@@ -2,6 +2,7 @@
 
 #include "controls/XQZBaseEditBevel_p.h"
 #include "controls/XQZEditAccessible.h"
+#include "controls/XQZEditPreedit.h"
 #include "framework/XQZExceptions.h"
 #include "framework/XQZRowMeasure.h"
 #include "framework/XQZUserDialogs.h"
@@ -81,6 +82,7 @@ TXQZBaseEdit::TXQZBaseEdit(QWidget *AParent)
     : QWidget(AParent)
     , FCaret(std::make_unique<TXQZCaret>(this))
     , FBevel(std::make_unique<TBaseEditBevel>())
+    , FPreedit(std::make_unique<TXQZEditPreedit>())
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::IBeamCursor);
@@ -768,6 +770,7 @@ void TXQZBaseEdit::UpdateLayout()
     if (state.Changes.Contains(euCursorChanged) && FOnCursorPosChanged)
         FOnCursorPosChanged(this);
     ReportToAssistiveTools(state.Changes);
+    ReportToInputMethod(state.Changes);
 }
 
 void TXQZBaseEdit::ReportToAssistiveTools(TXQZEditChanges AChanges)
@@ -835,8 +838,10 @@ void TXQZBaseEdit::paintEvent(QPaintEvent *AEvent)
         painter.setClipRect(FInnerRect.ToQRect().intersected(AEvent->rect()));
         DrawBack(&painter);
         painter.setClipRect(FTextRect.ToQRect().intersected(AEvent->rect()));
-        DrawEditText(&painter);
-        FCaret->Paint(&painter);
+        if (!PaintWithPreedit(&painter)) {
+            DrawEditText(&painter);
+            FCaret->Paint(&painter);
+        }
     } catch (const std::exception &e) {
         ReportException("painting", &e);
     } catch (...) {

@@ -49,6 +49,7 @@
 
 class QTimer;
 class TXQZBevel;
+class TXQZEditPreedit;
 
 // ---------------------------------------------------------------------------
 // Change flags and their implications
@@ -400,7 +401,8 @@ public:
     // idle), for tests, which fire it instead of waiting.
     QTimer *AutoRepeatTimer() const { return FTimerID.get(); }
     // The composition an input method is showing (never part of the text).
-    const QString &PreeditText() const { return FPreeditText; }
+    const QString &PreeditText() const;
+    const TXQZEditPreedit *Preedit() const { return FPreedit.get(); }
 
     // --- Validation --------------------------------------------------------
 
@@ -598,6 +600,15 @@ private:
     bool HasWindow() const;
     // Tells assistive tools of a caret move and of a changed selection.
     void ReportToAssistiveTools(TXQZEditChanges AChanges);
+    // Tells the input method that caret, selection or text moved on.
+    void ReportToInputMethod(TXQZEditChanges AChanges);
+    // While an input method composes: draws the text with the composition
+    // inline at the caret (the rest of the caret's row moves right to make
+    // room) and the input method's cursor. False when nothing is composed.
+    bool PaintWithPreedit(QPainter *APainter);
+    // The paragraph (text between line breaks) that holds the caret, as a
+    // 0-based start and a length.
+    void CaretParagraph(int &AStart, int &ALength) const;
     int UnitLengthAt(int APos) const;
     bool IsInsidePair(int APos) const;
 
@@ -662,7 +673,7 @@ private:
     int FFirstClickX = 0;
     int FFirstClickY = 0;
     int FClickCount = 0;
-    QString FPreeditText;
+    std::unique_ptr<TXQZEditPreedit> FPreedit;
     // The selection assistive tools were last told about (0-based, end
     // exclusive).
     int FReportedSelStart = 0;

@@ -9,6 +9,7 @@
 
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,6 +47,11 @@ void TXQZCustomEdit::SetPasswordChar(QChar AValue)
     if (AValue == FPasswordChar)
         return;
     FPasswordChar = AValue;
+    // Input methods neither show, learn nor predict a password.
+    const Qt::InputMethodHints secret = Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText;
+    setInputMethodHints(IsMasked() ? inputMethodHints() | secret : inputMethodHints() & ~secret);
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImHints);
     // A drop-down of clear entries must not stay under a password.
     if (IsMasked() && FAutoComplete && FAutoComplete->Edit() == this)
         FAutoComplete->CancelPopup();

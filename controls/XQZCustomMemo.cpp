@@ -64,6 +64,7 @@ TXQZCustomMemo::TXQZCustomMemo(QWidget *AParent)
 {
     FMargin->SetOnChange([this](QObject *Sender) { GetChange(Sender); });
     SetDelimiters(MemoDelimiters());
+    setInputMethodHints(inputMethodHints() | Qt::ImhMultiLine);
     resize(185, 89);
     InitializeEdit();
 }
