@@ -367,11 +367,13 @@ void TXQZCustomEdit::DrawEditText(QPainter *C)
 void TXQZCustomEdit::DrawSelection(QPainter *C, int AOriginX)
 {
     const TRect r = TextRect();
-    const int x1 = FDisplayText->CharPosToX(SelStart()) - 1;
-    const int x2 = FDisplayText->CharPosToX(SelStart() + SelLength());
+    // One piece per visual run of the selected characters.
+    QRegion selected;
+    for (const auto &area : FDisplayText->GetAreas(SelStart(), SelLength()))
+        selected += QRect(AOriginX + area.first - 1, r.Top, area.second - area.first + 2, RowHeight());
     C->save();
     try {
-        C->setClipRect(QRect(x1, r.Top, x2 - x1, RowHeight()), Qt::IntersectClip);
+        C->setClipRegion(selected, Qt::IntersectClip);
         C->fillRect(r.ToQRect(), HighlightBack());
         C->setPen(HighlightText());
         TXQZRowMeasure(font()).Draw(C, AOriginX, r.Top, FDisplayText->Text());

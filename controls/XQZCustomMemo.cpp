@@ -51,6 +51,12 @@ struct TXQZCustomMemo::TRowLayoutCache
     }
 };
 
+QTextLine TXQZCustomMemo::RowLine(int ARow)
+{
+    QTextLayout *layout = FRowLayouts->Get(font(), FDisplayText->Rows(ARow));
+    return layout->lineCount() > 0 ? layout->lineAt(0) : QTextLine();
+}
+
 // ===========================================================================
 // Construction
 

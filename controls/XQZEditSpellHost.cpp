@@ -81,10 +81,10 @@ void TXQZEditSpellHost::GetLayout(int AFragmentId, int ATag, TXQZAreaAdder *AErr
     int start = 0;
     int count = 0;
     while (AErrors->Next(start, count)) {
-        int x1 = 0;
-        int x2 = 0;
-        FEdit->DisplayText()->GetSpellArea(start, count, x1, x2);
-        AErrors->AddArea(x1, x2);
+        // One area per visual run: a word in a right-to-left or mixed text
+        // may show in pieces.
+        for (const auto &area : FEdit->DisplayText()->GetAreas(start, count))
+            AErrors->AddArea(area.first, area.second);
     }
 }
 

@@ -3,10 +3,12 @@
 #include "controls/XQZCustomEdit.h"
 #include "framework/XQZExceptions.h"
 #include "framework/XQZRowMeasure.h"
+#include "framework/XQZVisualRuns.h"
 
 #include <QFont>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -82,6 +84,14 @@ void TXQZEditTextLayout::UpdateLayout()
     // The stage counts as done only once the measuring has succeeded.
     TXQZRowMeasure(FEdit->font()).Measure(FText, -1, FTextDX);
     FTextWidth = FTextDX.empty() ? 0 : FTextDX.back();
+    FShaped.reset();
+    if (!XQZIsPlainLeftToRight(FText.constData(), int(FText.size()))) {
+        // Extents of a text with right-to-left runs do not grow with the
+        // position: its width is the line's.
+        FShaped = TXQZRowMeasure(FEdit->font()).Prepare(FText);
+        if (ShapedLine().isValid())
+            FTextWidth = int(std::ceil(ShapedLine().naturalTextWidth() - 1e-6));
+    }
     FValid.Include(tsLayout);
 }
 
@@ -116,6 +126,22 @@ int TXQZEditTextLayout::RawGetCharNear(const std::vector<int> &AExtents, int X)
     return n + 1;
 }
 
+QTextLine TXQZEditTextLayout::ShapedLine() const
+{
+    return FShaped && FShaped->lineCount() > 0 ? FShaped->lineAt(0) : QTextLine();
+}
+
+int TXQZEditTextLayout::RawCharPosToX(int APos) const
+{
+    const QTextLine line = ShapedLine();
+    if (line.isValid()) {
+        // The caret stands at the leading edge of the character at APos.
+        const int pos = std::clamp(APos - 1, 0, int(FText.size()));
+        return int(std::ceil(line.cursorToX(pos) - 1e-6)) + 1;
+    }
+    return RawCharPosToX(FTextDX, APos);
+}
+
 int TXQZEditTextLayout::RawCaretPos() const
 {
     return RawCharPosToX(FEdit->CurrentChar()) - 1;
@@ -130,6 +156,9 @@ int TXQZEditTextLayout::CharPosToX(int APos)
 int TXQZEditTextLayout::GetCharNear(int X)
 {
     const int offset = ScrollOffset();
+    const QTextLine line = ShapedLine();
+    if (line.isValid())
+        return line.xToCursor(X - FEdit->TextRect().Left - offset - 1) + 1;
     return RawGetCharNear(FTextDX, X - FEdit->TextRect().Left - offset);
 }
 
@@ -219,4 +248,16 @@ void TXQZEditTextLayout::GetSpellArea(int AStart, int ACount, int &X1, int &X2)
     UpdateLayout();
     X1 = RawCharPosToX(AStart);
     X2 = RawCharPosToX(AStart + ACount) - 1;
+}
+
+std::vector<std::pair<int, int>> TXQZEditTextLayout::GetAreas(int AStart, int ACount)
+{
+    UpdateLayout();
+    const QTextLine line = ShapedLine();
+    if (line.isValid())
+        return XQZVisualAreas(line, AStart - 1, AStart - 1 + ACount);
+    int x1 = 0;
+    int x2 = 0;
+    GetSpellArea(AStart, ACount, x1, x2);
+    return {{x1, x2}};
 }

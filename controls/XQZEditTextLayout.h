@@ -13,7 +13,10 @@
 #include "framework/XQZSet.h"
 
 #include <QString>
+#include <QTextLayout>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 class TXQZCustomEdit;
@@ -53,6 +56,9 @@ public:
     // The pixel span of ACount characters at AStart, relative to the text's
     // origin (independent of scrolling).
     void GetSpellArea(int AStart, int ACount, int &X1, int &X2);
+    // The same range as it shows: one span per visual run (several when a
+    // right-to-left or mixed text changes direction inside the range).
+    std::vector<std::pair<int, int>> GetAreas(int AStart, int ACount);
 
     const QString &Text() const { return FText; }
     // Width of the whole display text.
@@ -81,7 +87,10 @@ private:
     void UpdateLayout();
     void UpdateCaret();
     bool CorrectScroll();
-    int RawCharPosToX(int APos) const { return RawCharPosToX(FTextDX, APos); }
+    int RawCharPosToX(int APos) const;
+    // The shaped row, kept only for text that may run right to left: its
+    // positions come from the line's visual order, not from the extents.
+    QTextLine ShapedLine() const;
     int RawCaretPos() const;
 
     TXQZCustomEdit *FEdit;
@@ -91,6 +100,7 @@ private:
     bool *FScrolled = nullptr;
     QString FText;
     std::vector<int> FTextDX;
+    std::unique_ptr<QTextLayout> FShaped;
     int FTextWidth = 0;
     bool FCheckSpell = false;
     int FScrollOffset = 0;
