@@ -5,6 +5,7 @@
 #include "framework/XQZEditMode.h"
 #include "framework/XQZExceptions.h"
 #include "framework/XQZRowMeasure.h"
+#include "framework/XQZVisualRuns.h"
 #include "framework/XQZScrollBar.h"
 #include "framework/XQZUserDialogs.h"
 #include "spell/XQZSpellLink.h"
@@ -705,6 +706,15 @@ void TXQZCustomMemo::DrawEditText(QPainter *C)
             int left = text.Left;
             int right = text.Right;
             const TXQZMemoRow info = FDisplayText->GetRowInfo(row);
+            if (!XQZIsPlainLeftToRight(Text().constData() + info.CharPos - 1, info.CharCount)) {
+                // One piece per visual run of the row's selected characters.
+                const int x = FDisplayText->GetRowOffset(row) + text.Left - FDisplayText->ScrollOffset();
+                const int from = std::max(selStart, info.CharPos) - info.CharPos;
+                const int to = std::min(selEnd, info.CharPos + info.CharCount) - info.CharPos;
+                for (const auto &area : XQZVisualAreas(RowLine(row), from, to))
+                    region += QRect(x + area.first - 1, y, area.second - area.first + 2, r - lineWidth);
+                continue;
+            }
             if (selStart >= info.CharPos && row == FDisplayText->CharPosToRow(selStart))
                 left = FDisplayText->CharPosToX(row, selStart) - 1;
             if (row == FDisplayText->CharPosToRow(selEnd))
