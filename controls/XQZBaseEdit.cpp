@@ -1,6 +1,8 @@
 #include "controls/XQZBaseEdit.h"
 
 #include "controls/XQZBaseEditBevel_p.h"
+#include "controls/XQZEditAccessible.h"
+#include "controls/XQZEditPreedit.h"
 #include "framework/XQZExceptions.h"
 #include "framework/XQZRowMeasure.h"
 #include "framework/XQZUserDialogs.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -80,10 +83,12 @@ TXQZBaseEdit::TXQZBaseEdit(QWidget *AParent)
     : QWidget(AParent)
     , FCaret(std::make_unique<TXQZCaret>(this))
     , FBevel(std::make_unique<TBaseEditBevel>())
+    , FPreedit(std::make_unique<TXQZEditPreedit>())
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::IBeamCursor);
     setAttribute(Qt::WA_InputMethodEnabled);
+    XQZEditAccessibility::Install();
     resize(width(), 21);
     FHighTextColor = palette().color(QPalette::HighlightedText);
     FHighBackColor = palette().color(QPalette::Highlight);
@@ -188,13 +193,14 @@ void TXQZBaseEdit::SetText(const QString &AValue)
     if (value == FText)
         return;
     WithinUpdate([&] {
-        FText = value;
+        const QString old = std::exchange(FText, value);
         // The steps on the stacks describe the old text; applied to the new
         // one they would change unrelated characters.
         ClearUndo();
         SetCurrentChar(1);
         SetSelRange(FCurrentChar, 0, true);
         SetNewText();
+        XQZEditAccessibility::TextReset(this, old);
     });
 }
 
@@ -405,6 +411,7 @@ void TXQZBaseEdit::CommitEdit(int AStart, int ACount, const QString &AValue, boo
     SetModified(true);
     // The first changed position is where the widened range begins.
     InvalidateText(AStart);
+    XQZEditAccessibility::TextReplaced(this, AStart - 1, FLastEdit.RemovedText, AValue);
     SetCurrentChar(caret);
     if (FSearching)
         SetSelStart(FCurrentChar);
@@ -785,6 +792,24 @@ void TXQZBaseEdit::UpdateLayout()
         FReportedSelLength = FSelLength;
         emit selectionChanged();
     }
+    ReportToAssistiveTools(state.Changes);
+    ReportToInputMethod(state.Changes);
+}
+
+void TXQZBaseEdit::ReportToAssistiveTools(TXQZEditChanges AChanges)
+{
+    if (AChanges.Contains(euCursorChanged))
+        XQZEditAccessibility::CaretMoved(this, FCurrentChar - 1);
+    const int start = FSelStart - 1;
+    const int end = FSelLength > 0 ? start + FSelLength : start;
+    const bool wasEmpty = FAccessibleSelStart == FAccessibleSelEnd;
+    if ((start != FAccessibleSelStart || end != FAccessibleSelEnd) && !(wasEmpty && start == end)) {
+        FAccessibleSelStart = start;
+        FAccessibleSelEnd = end;
+        XQZEditAccessibility::SelectionChanged(this, start, end);
+    } else if (start == end) {
+        FAccessibleSelStart = FAccessibleSelEnd = start;
+    }
 }
 
 void TXQZBaseEdit::UpdateCaret()
@@ -850,8 +875,10 @@ void TXQZBaseEdit::paintEvent(QPaintEvent *AEvent)
         painter.setClipRect(FInnerRect.ToQRect().intersected(AEvent->rect()));
         DrawBack(&painter);
         painter.setClipRect(FTextRect.ToQRect().intersected(AEvent->rect()));
-        DrawEditText(&painter);
-        FCaret->Paint(&painter);
+        if (!PaintWithPreedit(&painter)) {
+            DrawEditText(&painter);
+            FCaret->Paint(&painter);
+        }
     } catch (const std::exception &e) {
         ReportException("painting", &e);
     } catch (...) {

@@ -50,6 +50,7 @@
 
 class QTimer;
 class TXQZBevel;
+class TXQZEditPreedit;
 
 // ---------------------------------------------------------------------------
 // Change flags and their implications
@@ -176,6 +177,8 @@ class XQZ_EXPORT TXQZBaseEdit : public QWidget, public IXQZValidatedControl
     Q_PROPERTY(int SelLength READ SelLength WRITE SetSelLength NOTIFY selectionChanged DESIGNABLE false)
     Q_PROPERTY(QString SelText READ GetSelText WRITE SetSelText NOTIFY selectionChanged DESIGNABLE false)
     Q_PROPERTY(int FirstLine READ FirstLine)
+    // The accessible interface hit-tests through GetCharNear.
+    friend class TXQZEditAccessible;
 
 public:
     explicit TXQZBaseEdit(QWidget *AParent = nullptr);
@@ -447,7 +450,8 @@ public:
     // idle), for tests, which fire it instead of waiting.
     QTimer *AutoRepeatTimer() const { return FTimerID.get(); }
     // The composition an input method is showing (never part of the text).
-    const QString &PreeditText() const { return FPreeditText; }
+    const QString &PreeditText() const;
+    const TXQZEditPreedit *Preedit() const { return FPreedit.get(); }
 
     // --- Validation --------------------------------------------------------
 
@@ -667,6 +671,17 @@ private:
     void SetSelection();
     void ApplyStep(TXQZDynLIFOBuffer<TXQZUndoRecord> &AFrom, bool &AFlag);
     bool HasWindow() const;
+    // Tells assistive tools of a caret move and of a changed selection.
+    void ReportToAssistiveTools(TXQZEditChanges AChanges);
+    // Tells the input method that caret, selection or text moved on.
+    void ReportToInputMethod(TXQZEditChanges AChanges);
+    // While an input method composes: draws the text with the composition
+    // inline at the caret (the rest of the caret's row moves right to make
+    // room) and the input method's cursor. False when nothing is composed.
+    bool PaintWithPreedit(QPainter *APainter);
+    // The paragraph (text between line breaks) that holds the caret, as a
+    // 0-based start and a length.
+    void CaretParagraph(int &AStart, int &ALength) const;
     int UnitLengthAt(int APos) const;
     bool IsInsidePair(int APos) const;
 
@@ -733,7 +748,11 @@ private:
     int FFirstClickX = 0;
     int FFirstClickY = 0;
     int FClickCount = 0;
-    QString FPreeditText;
+    std::unique_ptr<TXQZEditPreedit> FPreedit;
+    // The selection assistive tools were last told about (0-based, end
+    // exclusive).
+    int FAccessibleSelStart = 0;
+    int FAccessibleSelEnd = 0;
     TXQZKeyEvent FOnKeyDown;
     TXQZKeyPressEvent FOnKeyPress;
     std::unique_ptr<TXQZSpellLink> FSpellLink;

@@ -1,7 +1,7 @@
-// The base edit's commands: the key table, typed and composed text, the
-// clipboard, word navigation and the standard edit requests. The mouse and
-// the context menu are in XQZBaseEditMouse.cpp, search and replace in
-// XQZBaseEditSearch.cpp.
+// The base edit's commands: the key table, typed text, the clipboard, word
+// navigation and the standard edit requests. The mouse and the context menu
+// are in XQZBaseEditMouse.cpp, search and replace in XQZBaseEditSearch.cpp,
+// input methods in XQZBaseEditInputMethod.cpp.
 
 #include "controls/XQZBaseEdit.h"
 
@@ -9,7 +9,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 
@@ -316,56 +315,6 @@ void TXQZBaseEdit::ToggleInsertMode()
     else
         mode.Include(emInsert);
     app.SetEditMode(mode);
-}
-
-// ===========================================================================
-// Input methods
-
-void TXQZBaseEdit::inputMethodEvent(QInputMethodEvent *AEvent)
-{
-    try {
-        const bool editable = FEnableKeyInput && !FReadOnly;
-        const QString preedit = editable ? AEvent->preeditString() : QString();
-        if (preedit != FPreeditText) {
-            FPreeditText = preedit;
-            InvalidateLayout(euTextAppearance, FCurrentChar);
-        }
-        QString commit = AEvent->commitString();
-        const qsizetype nul = commit.indexOf(QChar(u'\0'));
-        if (nul >= 0)
-            commit.truncate(nul);
-        if (editable && !commit.isEmpty())
-            InsertTypedText(commit);
-        AEvent->accept();
-    } catch (...) {
-        TXQZUserDialogs::HandleException(this);
-    }
-}
-
-QVariant TXQZBaseEdit::inputMethodQuery(Qt::InputMethodQuery AQuery) const
-{
-    switch (AQuery) {
-    case Qt::ImEnabled:
-        return FEnableKeyInput && !FReadOnly;
-    case Qt::ImCursorRectangle:
-        return QRect(FCaret->Pos(), QSize(1, FRowHeight > 0 ? FRowHeight : fontMetrics().height()));
-    case Qt::ImFont:
-        return font();
-    case Qt::ImCursorPosition:
-        return FCurrentChar - 1;
-    case Qt::ImAnchorPosition:
-        if (FSelLength == 0)
-            return FCurrentChar - 1;
-        return FCurrentChar == FSelStart ? FSelStart + FSelLength - 1 : FSelStart - 1;
-    case Qt::ImSurroundingText:
-        return FText;
-    case Qt::ImCurrentSelection:
-        return GetSelText();
-    case Qt::ImMaximumTextLength:
-        return FMaxLength > 0 ? QVariant(FMaxLength) : QVariant();
-    default:
-        return QWidget::inputMethodQuery(AQuery);
-    }
 }
 
 // ===========================================================================

@@ -9,6 +9,7 @@
 
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -47,6 +48,11 @@ void TXQZCustomEdit::SetPasswordChar(QChar AValue)
     if (AValue == FPasswordChar)
         return;
     FPasswordChar = AValue;
+    // Input methods neither show, learn nor predict a password.
+    const Qt::InputMethodHints secret = Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText;
+    setInputMethodHints(IsMasked() ? inputMethodHints() | secret : inputMethodHints() & ~secret);
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImHints);
     // A drop-down of clear entries must not stay under a password.
     if (IsMasked() && FAutoComplete && FAutoComplete->Edit() == this)
         FAutoComplete->CancelPopup();
@@ -374,11 +380,13 @@ void TXQZCustomEdit::DrawEditText(QPainter *C)
 void TXQZCustomEdit::DrawSelection(QPainter *C, int AOriginX)
 {
     const TRect r = TextRect();
-    const int x1 = FDisplayText->CharPosToX(SelStart()) - 1;
-    const int x2 = FDisplayText->CharPosToX(SelStart() + SelLength());
+    // One piece per visual run of the selected characters.
+    QRegion selected;
+    for (const auto &area : FDisplayText->GetAreas(SelStart(), SelLength()))
+        selected += QRect(AOriginX + area.first - 1, r.Top, area.second - area.first + 2, RowHeight());
     C->save();
     try {
-        C->setClipRect(QRect(x1, r.Top, x2 - x1, RowHeight()), Qt::IntersectClip);
+        C->setClipRegion(selected, Qt::IntersectClip);
         C->fillRect(r.ToQRect(), HighlightBack());
         C->setPen(HighlightText());
         FDisplayText->Draw(C, AOriginX, r.Top, std::max(x1, r.Left), std::min(x2, r.Right));
@@ -407,7 +415,11 @@ bool TXQZCustomEdit::GetCommandKey(int &AKey, Qt::KeyboardModifiers AShift)
     }
     if (enter && AutoCompleteActive() && FAutoComplete->AddUnknownOn().Contains(aaControlReturn))
         FAutoComplete->Add(this, Text());
-    return TXQZBaseEdit::GetCommandKey(AKey, AShift) || enter;
+    // Enter is the edit's only with TabOnEnter (the base moves the focus);
+    // otherwise it is left unhandled, so that it reaches the dialog and its
+    // default button, as with Qt's own line edit. An open drop-down takes
+    // Enter before the edit sees it.
+    return TXQZBaseEdit::GetCommandKey(AKey, AShift);
 }
 
 bool TXQZCustomEdit::IsCommandKey(int AKey, Qt::KeyboardModifiers AShift)

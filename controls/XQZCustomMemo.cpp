@@ -5,6 +5,7 @@
 #include "framework/XQZEditMode.h"
 #include "framework/XQZExceptions.h"
 #include "framework/XQZRowMeasure.h"
+#include "framework/XQZVisualRuns.h"
 #include "framework/XQZScrollBar.h"
 #include "framework/XQZUserDialogs.h"
 #include "spell/XQZSpellLink.h"
@@ -52,6 +53,12 @@ struct TXQZCustomMemo::TRowLayoutCache
     }
 };
 
+QTextLine TXQZCustomMemo::RowLine(int ARow)
+{
+    QTextLayout *layout = FRowLayouts->Get(font(), FDisplayText->Rows(ARow));
+    return layout->lineCount() > 0 ? layout->lineAt(0) : QTextLine();
+}
+
 // ===========================================================================
 // Construction
 
@@ -69,6 +76,7 @@ TXQZCustomMemo::TXQZCustomMemo(QWidget *AParent)
     FLayoutTimer->setInterval(0);
     connect(FLayoutTimer, &QTimer::timeout, this, &TXQZCustomMemo::CompleteLayoutSlice);
     SetDelimiters(MemoDelimiters());
+    setInputMethodHints(inputMethodHints() | Qt::ImhMultiLine);
     resize(185, 89);
     InitializeEdit();
 }
@@ -492,6 +500,10 @@ bool TXQZCustomMemo::GetCommandKey(int &AKey, Qt::KeyboardModifiers AShift)
     if (!isEnabled())
         return false;
     const bool ctrl = AShift & Qt::ControlModifier;
+    // Without WantReturns a plain Enter belongs to the dialog around (its
+    // default button); Ctrl+Enter still breaks the line.
+    if ((AKey == Qt::Key_Return || AKey == Qt::Key_Enter) && !FWantReturns && !ctrl)
+        return false;
     bool handled = true;
     WithinUpdate([&] {
         int x = 0;
@@ -556,6 +568,7 @@ bool TXQZCustomMemo::IsCommandKey(int AKey, Qt::KeyboardModifiers AShift)
     switch (AKey) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        return FWantReturns || (AShift & Qt::ControlModifier);
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Up:
@@ -587,10 +600,15 @@ bool TXQZCustomMemo::event(QEvent *AEvent)
         case Qt::Key_PageDown:
         case Qt::Key_Up:
         case Qt::Key_Down:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
             AEvent->accept();
             return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (FWantReturns || ctrl) {
+                AEvent->accept();
+                return true;
+            }
+            break;
         case Qt::Key_Home:
         case Qt::Key_End:
             if (ctrl) {
@@ -749,6 +767,15 @@ void TXQZCustomMemo::DrawEditText(QPainter *C)
             int left = text.Left;
             int right = text.Right;
             const TXQZMemoRow info = FDisplayText->GetRowInfo(row);
+            if (!XQZIsPlainLeftToRight(Text().constData() + info.CharPos - 1, info.CharCount)) {
+                // One piece per visual run of the row's selected characters.
+                const int x = FDisplayText->GetRowOffset(row) + text.Left - FDisplayText->ScrollOffset();
+                const int from = std::max(selStart, info.CharPos) - info.CharPos;
+                const int to = std::min(selEnd, info.CharPos + info.CharCount) - info.CharPos;
+                for (const auto &area : XQZVisualAreas(RowLine(row), from, to))
+                    region += QRect(x + area.first - 1, y, area.second - area.first + 2, r - lineWidth);
+                continue;
+            }
             if (selStart >= info.CharPos && row == FDisplayText->CharPosToRow(selStart))
                 left = FDisplayText->CharPosToX(row, selStart) - 1;
             if (row == FDisplayText->CharPosToRow(selEnd))

@@ -11,6 +11,7 @@
 #include <QAbstractSlider>
 #include <QPen>
 #include <QStringConverter>
+#include <QTextLine>
 
 #include <memory>
 #include <optional>
@@ -60,6 +61,9 @@ public:
     ~TXQZCustomMemo() override;
 
     TXQZMemoTextLayout *DisplayText() const { return FDisplayText.get(); }
+    // Row ARow shaped as it is drawn (positions relative to the row's first
+    // character): where its characters show in visual order.
+    QTextLine RowLine(int ARow);
     TXQZMemoStrings *Lines() const { return FStrings.get(); }
 
     // --- Properties --------------------------------------------------------

@@ -87,10 +87,10 @@ void TXQZEditSpellHost::GetLayout(int AFragmentId, int ATag, TXQZAreaAdder *AErr
         // A long text: only the errors in view are laid out.
         if (!layout->MayShow(start, count))
             continue;
-        int x1 = 0;
-        int x2 = 0;
-        layout->GetSpellArea(start, count, x1, x2);
-        AErrors->AddArea(x1, x2);
+        // One area per visual run: a word in a right-to-left or mixed text
+        // may show in pieces.
+        for (const auto &area : layout->GetAreas(start, count))
+            AErrors->AddArea(area.first, area.second);
     }
 }
 

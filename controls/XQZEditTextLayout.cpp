@@ -3,10 +3,12 @@
 #include "controls/XQZCustomEdit.h"
 #include "framework/XQZExceptions.h"
 #include "framework/XQZRowMeasure.h"
+#include "framework/XQZVisualRuns.h"
 
 #include <QFont>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -88,9 +90,18 @@ void TXQZEditTextLayout::UpdateLayout()
         return;
     // The stage counts as done only once the measuring has succeeded; only
     // the part of the row the change touched is laid out again.
+    const QString &text = Text();
     FRow.SetFont(FEdit->font());
-    FRow.SetText(Text());
+    FRow.SetText(text);
     FTextWidth = FRow.Width();
+    FShaped.reset();
+    if (!XQZIsPlainLeftToRight(text.constData(), int(text.size()))) {
+        // Extents of a text with right-to-left runs do not grow with the
+        // position: its positions and width are the shaped line's.
+        FShaped = TXQZRowMeasure(FEdit->font()).Prepare(text);
+        if (ShapedLine().isValid())
+            FTextWidth = int(std::ceil(ShapedLine().naturalTextWidth() - 1e-6));
+    }
     FValid.Include(tsLayout);
 }
 
@@ -138,10 +149,21 @@ int TXQZEditTextLayout::RawGetCharNear(const std::vector<int> &AExtents, int X)
     return n + 1;
 }
 
+QTextLine TXQZEditTextLayout::ShapedLine() const
+{
+    return FShaped && FShaped->lineCount() > 0 ? FShaped->lineAt(0) : QTextLine();
+}
+
 int TXQZEditTextLayout::RawCharPosToX(int APos)
 {
-    // As RawCharPosToX over the extents, read from the row.
     UpdateLayout();
+    const QTextLine line = ShapedLine();
+    if (line.isValid()) {
+        // The caret stands at the leading edge of the character at APos.
+        const int pos = std::clamp(APos - 1, 0, int(Text().size()));
+        return int(std::ceil(line.cursorToX(pos) - 1e-6)) + 1;
+    }
+    // As RawCharPosToX over the extents, read from the row.
     const int n = FRow.Length();
     if (n == 0 || APos - 2 < 0)
         return 1;
@@ -177,6 +199,10 @@ int TXQZEditTextLayout::CharPosToX(int APos)
 int TXQZEditTextLayout::GetCharNear(int X)
 {
     const int offset = ScrollOffset();
+    UpdateLayout();
+    const QTextLine line = ShapedLine();
+    if (line.isValid())
+        return line.xToCursor(X - FEdit->TextRect().Left - offset - 1) + 1;
     return RawGetCharNear(X - FEdit->TextRect().Left - offset);
 }
 
@@ -267,4 +293,16 @@ void TXQZEditTextLayout::GetSpellArea(int AStart, int ACount, int &X1, int &X2)
     UpdateLayout();
     X1 = RawCharPosToX(AStart);
     X2 = RawCharPosToX(AStart + ACount) - 1;
+}
+
+std::vector<std::pair<int, int>> TXQZEditTextLayout::GetAreas(int AStart, int ACount)
+{
+    UpdateLayout();
+    const QTextLine line = ShapedLine();
+    if (line.isValid())
+        return XQZVisualAreas(line, AStart - 1, AStart - 1 + ACount);
+    int x1 = 0;
+    int x2 = 0;
+    GetSpellArea(AStart, ACount, x1, x2);
+    return {{x1, x2}};
 }

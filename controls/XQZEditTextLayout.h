@@ -15,7 +15,10 @@
 #include "framework/XQZSet.h"
 
 #include <QString>
+#include <QTextLayout>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -56,6 +59,9 @@ public:
     // The pixel span of ACount characters at AStart, relative to the text's
     // origin (independent of scrolling).
     void GetSpellArea(int AStart, int ACount, int &X1, int &X2);
+    // The same range as it shows: one span per visual run (several when a
+    // right-to-left or mixed text changes direction inside the range).
+    std::vector<std::pair<int, int>> GetAreas(int AStart, int ACount);
 
     // The display text: the edit's own text, or the mask in its place.
     const QString &Text() const;
@@ -100,6 +106,9 @@ private:
     bool CorrectScroll();
     int RawCharPosToX(int APos);
     int RawGetCharNear(int X);
+    // The shaped row, kept only for text that may run right to left: its
+    // positions come from the line's visual order, not from the extents.
+    QTextLine ShapedLine() const;
     int RawCaretPos();
 
     TXQZCustomEdit *FEdit;
@@ -112,6 +121,7 @@ private:
     QString FText;
     bool FOwnText = false;
     TXQZRowLayout FRow;
+    std::unique_ptr<QTextLayout> FShaped;
     int FTextWidth = 0;
     bool FCheckSpell = false;
     int FScrollOffset = 0;

@@ -2,7 +2,10 @@
 
 #include "controls/XQZCustomMemo.h"
 #include "framework/XQZExceptions.h"
+#include "framework/XQZVisualRuns.h"
 #include "spell/XQZSpellLink.h"
+
+#include <algorithm>
 
 namespace {
 constexpr const char *UNIT = "XQZCustomMemo";
@@ -56,8 +59,19 @@ void TXQZMemoSpellHost::GetLayout(int AFragmentId, int ATag, TXQZAreaAdder *AErr
     const TXQZMemoRow row = layout->GetRowInfo(ATag);
     int start = 0;
     int count = 0;
+    // A row that may run right to left is read from its shaped line: one
+    // area per visual run of the error's characters on the row.
+    const bool plain = XQZIsPlainLeftToRight(FMemo->Text().constData() + row.CharPos - 1, row.CharCount);
+    const QTextLine line = plain ? QTextLine() : FMemo->RowLine(ATag);
     while (AErrors->Next(start, count)) {
         if (start < row.CharPos + row.CharCount && row.CharPos < start + count) {
+            if (line.isValid()) {
+                const int from = std::max(start, row.CharPos) - row.CharPos;
+                const int to = std::min(start + count, row.CharPos + row.CharCount) - row.CharPos;
+                for (const auto &area : XQZVisualAreas(line, from, to))
+                    AErrors->AddArea(area.first, area.second);
+                continue;
+            }
             int x1 = 0;
             int x2 = 0;
             layout->GetSpellArea(ATag, start, count, x1, x2);

@@ -3,10 +3,12 @@
 #include "controls/XQZCustomMemo.h"
 #include "framework/XQZExceptions.h"
 #include "framework/XQZRowMeasure.h"
+#include "framework/XQZVisualRuns.h"
 
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 
 namespace {
@@ -762,11 +764,22 @@ int TXQZMemoTextLayout::RawCharPosToX(int ARow, int APos, bool AUseRowOffset)
     const TXQZMemoRow row = GetRowInfo(ARow);
     const int col = CharPosToCol(ARow, APos);
     int x = 1;
-    if (row.CharCount > 0 && col > 1)
+    if (!IsPlainRow(row)) {
+        // A row that may run right to left: the caret stands at the leading
+        // edge of its character on the shaped row.
+        const QTextLine line = FMemo->RowLine(ARow);
+        if (line.isValid())
+            x = int(std::ceil(line.cursorToX(std::min(col - 1, row.CharCount)) - 1e-6)) + 1;
+    } else if (row.CharCount > 0 && col > 1)
         x = RowExtent(ARow, std::min(col - 1, row.CharCount)) + 1;
     if (AUseRowOffset)
         x += RawRowOffset(ARow);
     return x;
+}
+
+bool TXQZMemoTextLayout::IsPlainRow(const TXQZMemoRow &ARow) const
+{
+    return XQZIsPlainLeftToRight(FMemo->Text().constData() + ARow.CharPos - 1, ARow.CharCount);
 }
 
 int TXQZMemoTextLayout::RawCharPosToY(int APos, int *ARow)
@@ -804,6 +817,11 @@ int TXQZMemoTextLayout::RawGetCharNear(int X, int Y)
     const int line = row.Line;
     const bool wrapped = rowIndex + 1 < FRowCount && GetRowInfo(rowIndex + 1).Line == line;
     const int last = wrapped ? row.CharPos + row.CharCount - 1 : row.CharPos + row.CharCount;
+    if (!IsPlainRow(row)) {
+        const QTextLine line = FMemo->RowLine(rowIndex);
+        if (line.isValid())
+            return std::min(row.CharPos + line.xToCursor(x - 1), last);
+    }
     int left = 0;
     for (int i = 1; i <= row.CharCount; ++i) {
         const int right = RowExtent(rowIndex, i);

@@ -224,6 +224,9 @@ private:
     void ShiftFrom(int AIndex, int APosDelta, int ARowDelta);
 
     int RowToLine(int ARow);
+    // True when the row's characters show in logical order (no character
+    // that may run right to left): its extents give its positions.
+    bool IsPlainRow(const TXQZMemoRow &ARow) const;
     int RawRowOffset(int ARow);
     int RawCharPosToX(int ARow, int APos, bool AUseRowOffset);
     int RawCharPosToY(int APos, int *ARow);

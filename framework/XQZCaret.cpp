@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QTransform>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 TXQZCaret::TXQZCaret(QWidget *AOwner)
     : FOwner(AOwner)
@@ -171,10 +175,26 @@ void TXQZCaret::Paint(QPainter *APainter) const
             APainter->drawPixmap(r, FBitmap);
         return;
     }
-    // Inverting keeps the character under a block caret readable.
+    // Inverting keeps the character under a block caret readable. The thin
+    // caret is as many whole device pixels wide as the device pixel ratio
+    // rounds to, so that it neither blurs nor vanishes on a dense screen.
+    QRectF area(r);
+    const qreal dpr = APainter->device() ? APainter->device()->devicePixelRatioF() : 1;
+    if (FStyle == csDefault && dpr > 0) {
+        area.setWidth(std::max<qreal>(1, std::lround(dpr)) / dpr);
+        // Its left edge on a device pixel's edge, or a fractional ratio
+        // would leave it a pixel short.
+        const QTransform toDevice = APainter->deviceTransform();
+        bool invertible = false;
+        const QTransform back = toDevice.inverted(&invertible);
+        if (invertible && !toDevice.isRotating()) {
+            const QPointF corner = toDevice.map(area.topLeft());
+            area.moveLeft(back.map(QPointF(std::round(corner.x()), corner.y())).x());
+        }
+    }
     APainter->save();
     APainter->setCompositionMode(QPainter::CompositionMode_Difference);
-    APainter->fillRect(r, Qt::white);
+    APainter->fillRect(area, Qt::white);
     APainter->restore();
 }
 
@@ -186,8 +206,9 @@ void TXQZCaret::Blink()
 
 void TXQZCaret::RepaintCaret() const
 {
+    // One pixel more: a thin caret on a dense screen may reach into it.
     if (FOwner && FEnabled)
-        FOwner->update(Rect());
+        FOwner->update(Rect().adjusted(0, 0, 1, 0));
 }
 
 void TXQZCaret::RestartBlinking()

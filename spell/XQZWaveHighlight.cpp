@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -21,6 +23,32 @@ TColor &WaveColor()
 {
     static TColor color = clBlack;
     return color;
+}
+
+qreal &WaveScale()
+{
+    static qreal scale = 1;
+    return scale;
+}
+
+// AStrip drawn for AScale device pixels per pixel: every device pixel takes
+// the strip pixel it lies in, so the wave stays opaque or clear throughout.
+QImage ScaledStrip(const QImage &AStrip, qreal AScale)
+{
+    const int w = std::max(1, int(std::lround(AStrip.width() * AScale)));
+    const int h = std::max(1, int(std::lround(AStrip.height() * AScale)));
+    QImage scaled(w, h, QImage::Format_ARGB32_Premultiplied);
+    if (scaled.isNull())
+        throw std::bad_alloc();
+    for (int y = 0; y < h; ++y) {
+        const int sy = std::min(int((y + 0.5) / AScale), AStrip.height() - 1);
+        const auto *from = reinterpret_cast<const std::uint32_t *>(AStrip.constScanLine(sy));
+        auto *to = reinterpret_cast<std::uint32_t *>(scaled.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            to[x] = from[std::min(int((x + 0.5) / AScale), AStrip.width() - 1)];
+    }
+    scaled.setDevicePixelRatio(AScale);
+    return scaled;
 }
 
 } // namespace
@@ -53,13 +81,14 @@ QImage TXQZWaveHighlight::InitBitmap(TColor C)
     return strip;
 }
 
-const QImage &TXQZWaveHighlight::GetBitmap(TColor C)
+const QImage &TXQZWaveHighlight::GetBitmap(TColor C, qreal AScale)
 {
     std::unique_ptr<QImage> &strip = WaveStrip();
-    if (!strip || C != WaveColor()) {
+    if (!strip || C != WaveColor() || AScale != WaveScale()) {
         strip.reset();
-        strip = std::make_unique<QImage>(InitBitmap(C));
+        strip = std::make_unique<QImage>(AScale == 1 ? InitBitmap(C) : ScaledStrip(InitBitmap(C), AScale));
         WaveColor() = C;
+        WaveScale() = AScale;
     }
     return *strip;
 }
@@ -83,9 +112,12 @@ void TXQZWaveHighlight::Draw(QPainter *DC, int X1, int X2, int Y, const TRect *R
 {
     if (!DC)
         return;
-    const QImage &wave = GetBitmap(C);
-    const int bw = wave.width();
-    const int bh = wave.height();
+    // The strip is made for the device's density; its size in pixels stays
+    // 120 x 3.
+    const qreal scale = DC->device() ? DC->device()->devicePixelRatioF() : 1;
+    const QImage &wave = GetBitmap(C, scale > 0 ? scale : 1);
+    const int bw = WAVE_WIDTH;
+    const int bh = WAVE_HEIGHT;
     int xoff = 0;
     int yoff = 0;
     int dh = bh;
@@ -116,7 +148,11 @@ void TXQZWaveHighlight::Draw(QPainter *DC, int X1, int X2, int Y, const TRect *R
     DC->setCompositionMode(QPainter::CompositionMode_SourceOver);
     while (X1 < X2) {
         const int dw = std::min(bw - xoff, X2 - X1);
-        DC->drawImage(QPoint(X1, Y), wave, QRect(xoff, yoff, dw, dh));
+        if (wave.devicePixelRatio() == 1)
+            DC->drawImage(QPoint(X1, Y), wave, QRect(xoff, yoff, dw, dh));
+        else
+            DC->drawImage(QRectF(X1, Y, dw, dh), wave,
+                          QRectF(xoff * scale, yoff * scale, dw * scale, dh * scale));
         xoff = 0;
         X1 += dw;
     }

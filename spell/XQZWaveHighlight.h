@@ -11,7 +11,10 @@ class QPainter;
 
 // Draws the wavy underline. A strip of 120 x 3 premultiplied pixels holding
 // 20 periods of the wave is rendered once per colour and then tiled along the
-// requested span with source-over blending.
+// requested span with source-over blending. On a high-density device the
+// strip is made for its device pixel ratio (each pixel of the wave becomes a
+// block of whole device pixels), so that the wave keeps its shape and grows
+// with the ratio instead of being resampled.
 class XQZ_EXPORT TXQZWaveHighlight
 {
 public:
@@ -31,6 +34,7 @@ public:
     static void FreeStrip();
 
 private:
-    static const QImage &GetBitmap(TColor C);
+    // The strip for colour C at AScale device pixels per pixel.
+    static const QImage &GetBitmap(TColor C, qreal AScale = 1);
     static QImage InitBitmap(TColor C);
 };
