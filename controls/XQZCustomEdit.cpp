@@ -389,7 +389,10 @@ void TXQZCustomEdit::DrawSelection(QPainter *C, int AOriginX)
         C->setClipRegion(selected, Qt::IntersectClip);
         C->fillRect(r.ToQRect(), HighlightBack());
         C->setPen(HighlightText());
-        FDisplayText->Draw(C, AOriginX, r.Top, std::max(x1, r.Left), std::min(x2, r.Right));
+        // Only the pieces of the row under the selection are drawn again.
+        const QRect bounds = selected.boundingRect();
+        FDisplayText->Draw(C, AOriginX, r.Top, std::max(bounds.left(), r.Left),
+                           std::min(bounds.left() + bounds.width(), r.Right));
     } catch (...) {
         C->restore();
         throw;

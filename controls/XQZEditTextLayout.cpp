@@ -107,7 +107,10 @@ void TXQZEditTextLayout::UpdateLayout()
 
 void TXQZEditTextLayout::SetDrawSpan(int AFirst, int ALast)
 {
-    FDrawing = true;
+    // The code units in view are one logical range only in left-to-right
+    // text; a shaped line (right to left or mixed) keeps every error.
+    UpdateLayout();
+    FDrawing = !FShaped;
     FDrawFirst = AFirst;
     FDrawLast = ALast;
 }
