@@ -32,9 +32,12 @@ Options (also accepted after the command):
                    added to it.
   --dict FULLID    Switch on exactly the named dictionaries, all others off.
                    Repeatable. FULLID is the package identifier, "::" and the
-                   dictionary name, as `list` prints it. Without --dict every
-                   dictionary of the --oxt packages is switched on, in addition
-                   to those the configuration switched on.
+                   dictionary name, as `list` prints it. Without --dict the
+                   dictionaries of the --oxt packages that the command uses
+                   are switched on (check, suggest, analyze and stem: the
+                   spelling ones; hyphenate: the hyphenation ones; list,
+                   save-config and add: all), in addition to those the
+                   configuration switched on.
   --personal FILE  The personal word list FILE: UTF-8, one word per line,
                    as `hunspell -p` reads it. Its words are correct for every
                    dictionary (and offered as suggestions). Without it no
