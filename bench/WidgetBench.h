@@ -6,7 +6,9 @@
 #include "spell/XQZSpellChecker.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFont>
+#include <QLineEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +25,22 @@ inline TXQZSpellChecker *EnUsChecker()
         return c;
     }();
     return checker;
+}
+
+// The keystroke of the QLineEdit figures: "x" typed and taken back in turn
+// at the cursor, each with the events it causes and the repaint after it.
+inline void TypeAndEraseEachIteration(QLineEdit &AEdit, benchmark::State &AState)
+{
+    bool insert = true;
+    for (auto _ : AState) {
+        if (insert)
+            AEdit.insert(QStringLiteral("x"));
+        else
+            AEdit.backspace();
+        insert = !insert;
+        QCoreApplication::processEvents();
+        AEdit.repaint();
+    }
 }
 
 // AFont, when given, becomes the application font.

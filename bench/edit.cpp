@@ -261,16 +261,7 @@ void KeystrokeAfterPasteQLineEdit(benchmark::State &S, bool ASpelled)
     edit.paste();
     QCoreApplication::processEvents();
     edit.repaint();
-    bool insert = true;
-    for (auto _ : S) {
-        if (insert)
-            edit.insert(QStringLiteral("x"));
-        else
-            edit.backspace();
-        insert = !insert;
-        QCoreApplication::processEvents();
-        edit.repaint();
-    }
+    TypeAndEraseEachIteration(edit, S);
     if (ASpelled)
         TXQZSpellChecker::DisableControl(&edit);
 }

@@ -192,16 +192,7 @@ void KeystrokeLineEditLong(benchmark::State &AState, bool ASpelled)
     edit.setCursorPosition(int(edit.text().size() / 2));
     QCoreApplication::processEvents();
     edit.repaint();
-    bool insert = true;
-    for (auto _ : AState) {
-        if (insert)
-            edit.insert(QStringLiteral("x"));
-        else
-            edit.backspace();
-        insert = !insert;
-        QCoreApplication::processEvents();
-        edit.repaint();
-    }
+    TypeAndEraseEachIteration(edit, AState);
     if (ASpelled)
         TXQZSpellChecker::DisableControl(&edit);
 }

@@ -104,8 +104,8 @@ class XInput:
         code, _ = self.keycode(name)
         self.xtst.XTestFakeKeyEvent(self.display, code, 1 if down else 0, 0)
 
-    def key(self, spec):
-        parts = spec.split("+")
+    def key(self, chord):
+        parts = chord.split("+")
         mods = [self.MODIFIERS[m] for m in parts[:-1]]
         code, shifted = self.keycode(parts[-1])
         if shifted and "Shift_L" not in mods:
@@ -135,11 +135,11 @@ class XInput:
                 options[args[0]] = args[1]
                 args = args[2:]
             if command == "key":
-                for spec in args:
-                    self.key(spec)
+                for chord in args:
+                    self.key(chord)
             elif command in ("keydown", "keyup"):
-                for spec in args:
-                    self.key_event(spec, command == "keydown")
+                for name in args:
+                    self.key_event(name, command == "keydown")
                 self.flush()
             elif command == "mousemove":
                 self.xtst.XTestFakeMotionEvent(self.display, -1, int(args[0]), int(args[1]), 0)
