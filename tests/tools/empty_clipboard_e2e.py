@@ -9,7 +9,7 @@ memo-edit gets Ctrl+V, Shift+Insert and a middle click; the program must live
 and every text stay as it was. Then text is put on the clipboard and Ctrl+V
 must paste it (the guard lets a real paste through).
 
-    paste_e2e.py BIN_DIR
+    empty_clipboard_e2e.py BIN_DIR
 """
 import os
 import subprocess
