@@ -93,6 +93,10 @@ void TXQZEditTextLayout::UpdateLayout()
     // The stage counts as done only once the measuring has succeeded; only
     // the part of the row the change touched is laid out again.
     const QString &text = Text();
+    // Another font moves every position: the caret is brought back into
+    // view rather than left wherever the old offset puts it.
+    if (FEdit->font() != FRow.Font() || FEdit->font().resolveMask() != FRow.Font().resolveMask())
+        ScheduleCaretIntoView();
     FRow.SetFont(FEdit->font());
     FRow.SetText(text);
     FShaped.reset();

@@ -83,8 +83,9 @@ public:
     int ScrollOffset();
     bool CheckSpell() const { return FCheckSpell; }
     TXQZEditTextStatus Valid() const { return FValid; }
-    // The row the text is laid out in (for diagnostics: what was shaped).
-    const TXQZRowLayout &Row() const { return FRow; }
+    // The row the text is laid out in, for diagnostics (what was shaped,
+    // where a position lies); changing it is the layout's business alone.
+    TXQZRowLayout &Row() { return FRow; }
 
     // --- The arithmetic, on plain values -----------------------------------
 
