@@ -263,8 +263,8 @@ bool TXQZEditTextLayout::CorrectScroll()
     // anchor keeps its place on screen while the pieces before it change
     // their width, so the view never jumps; then the ends are clamped
     // again with the width as it now is. Each round shapes at least one
-    // piece, and a view holds a few.
-    for (int round = 0; round < 64 && FRow.EstimatedPieces() > 0; ++round) {
+    // piece (a view holds a few), so the rounds come to an end.
+    while (FRow.EstimatedPieces() > 0) {
         const int caretX = RawCaretPos();
         const int anchor = caretX + FScrollOffset >= 0 && caretX + FScrollOffset <= a
                                ? std::clamp(FEdit->CurrentChar() - 1, 0, FRow.Length())
