@@ -43,6 +43,8 @@ private:
 TXQZEditTextLayout::TXQZEditTextLayout(TXQZCustomEdit *AOwner)
     : FEdit(AOwner)
 {
+    // Only the part of the row that shows is shaped; the rest is estimated.
+    FRow.SetEstimating(true);
 }
 
 TXQZEditTextLayout::~TXQZEditTextLayout() = default;
@@ -91,18 +93,29 @@ void TXQZEditTextLayout::UpdateLayout()
     // The stage counts as done only once the measuring has succeeded; only
     // the part of the row the change touched is laid out again.
     const QString &text = Text();
+    // Another font moves every position: the caret is brought back into
+    // view rather than left wherever the old offset puts it.
+    if (FEdit->font() != FRow.Font() || FEdit->font().resolveMask() != FRow.Font().resolveMask())
+        ScheduleCaretIntoView();
     FRow.SetFont(FEdit->font());
     FRow.SetText(text);
-    FTextWidth = FRow.Width();
     FShaped.reset();
-    if (!XQZIsPlainLeftToRight(text.constData(), int(text.size()))) {
+    if (!FRow.PlainLeftToRight()) {
         // Extents of a text with right-to-left runs do not grow with the
-        // position: its positions and width are the shaped line's.
+        // position: its positions and width are the shaped line's, and the
+        // row it is drawn from is shaped whole.
+        FRow.MakeAllExact();
         FShaped = TXQZRowMeasure(FEdit->font()).Prepare(text);
-        if (ShapedLine().isValid())
-            FTextWidth = int(std::ceil(ShapedLine().naturalTextWidth() - 1e-6));
     }
+    UpdateWidth();
     FValid.Include(tsLayout);
+}
+
+void TXQZEditTextLayout::UpdateWidth()
+{
+    FTextWidth = FRow.Width();
+    if (ShapedLine().isValid())
+        FTextWidth = int(std::ceil(ShapedLine().naturalTextWidth() - 1e-6));
 }
 
 void TXQZEditTextLayout::SetDrawSpan(int AFirst, int ALast)
@@ -242,10 +255,28 @@ bool TXQZEditTextLayout::CorrectScroll()
 {
     const int old = FScrollOffset;
     const TRect area = FEdit->TextRect();
-    const int width = Width();
-    FScrollOffset = CorrectedOffset(FScrollOffset, area.Right - area.Left, width, RawCaretPos(), FCaretIntoView,
-                                    FEdit->Alignment());
+    const int a = area.Right - area.Left;
+    FScrollOffset = CorrectedOffset(FScrollOffset, a, Width(), RawCaretPos(), FCaretIntoView, FEdit->Alignment());
     FCaretIntoView = false;
+    // Estimated pieces that come into view are shaped, with a position in
+    // view as the anchor: the caret where it shows, else the left edge. The
+    // anchor keeps its place on screen while the pieces before it change
+    // their width, so the view never jumps; then the ends are clamped
+    // again with the width as it now is. Each round shapes at least one
+    // piece (a view holds a few), so the rounds come to an end.
+    while (FRow.EstimatedPieces() > 0) {
+        const int caretX = RawCaretPos();
+        const int anchor = caretX + FScrollOffset >= 0 && caretX + FScrollOffset <= a
+                               ? std::clamp(FEdit->CurrentChar() - 1, 0, FRow.Length())
+                               : std::clamp(FRow.FirstExtentAbove(-FScrollOffset) - 1, 0, FRow.Length());
+        const int before = FRow.Extent(anchor);
+        const int shown = before + FScrollOffset;
+        if (FRow.MakeExact(anchor, shown, a - shown) == 0)
+            break;
+        UpdateWidth();
+        FScrollOffset += before - FRow.Extent(anchor);
+        FScrollOffset = CorrectedOffset(FScrollOffset, a, FTextWidth, RawCaretPos(), false, FEdit->Alignment());
+    }
     return FScrollOffset != old;
 }
 

@@ -83,6 +83,9 @@ public:
     int ScrollOffset();
     bool CheckSpell() const { return FCheckSpell; }
     TXQZEditTextStatus Valid() const { return FValid; }
+    // The row the text is laid out in, for diagnostics (what was shaped,
+    // where a position lies); changing it is the layout's business alone.
+    TXQZRowLayout &Row() { return FRow; }
 
     // --- The arithmetic, on plain values -----------------------------------
 
@@ -102,6 +105,8 @@ public:
 private:
     void ScheduleCaretIntoView() { FCaretIntoView = true; }
     void UpdateLayout();
+    // The width of the whole display text from the row (or the shaped line).
+    void UpdateWidth();
     void UpdateCaret();
     bool CorrectScroll();
     int RawCharPosToX(int APos);

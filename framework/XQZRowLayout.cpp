@@ -1,5 +1,7 @@
 #include "framework/XQZRowLayout.h"
 
+#include "framework/XQZVisualRuns.h"
+
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
@@ -10,6 +12,12 @@
 namespace {
 
 constexpr qreal EPSILON = 1e-6;
+// Pieces on each side of the anchor that keep their glyphs when the others
+// drop theirs, and how many new layouts make the row look for such others.
+constexpr std::size_t KEEP_AROUND = 8;
+constexpr int TRIM_AFTER = 64;
+// Shaped code units the average needs before it replaces the font's sample.
+constexpr qint64 AVERAGE_MIN = 64;
 
 int Ceil(qreal AValue)
 {
@@ -62,6 +70,10 @@ struct TXQZRowLayout::TPiece
     // Nothing in the piece runs right to left: its boundaries grow from
     // left to right, and one of them is asked of the layout alone.
     bool LeftToRight = true;
+    // False while the advance is an estimate and nothing is shaped.
+    bool Exact = true;
+    // No code unit can show right to left (XQZIsPlainLeftToRight).
+    bool Plain = true;
 
     int Length() const { return int(Text.size()); }
     int End() const { return Start + Length(); }
@@ -84,9 +96,7 @@ void TXQZRowLayout::SetFont(const QFont &AFont)
     if (AFont == FFont && AFont.resolveMask() == FFont.resolveMask())
         return;
     FFont = AFont;
-    for (TPiece &piece : FPieces)
-        LayOut(piece, FPieces.size() <= 4);
-    PlacePieces(0);
+    Relayout();
 }
 
 void TXQZRowLayout::SetDirection(Qt::LayoutDirection ADirection)
@@ -94,9 +104,35 @@ void TXQZRowLayout::SetDirection(Qt::LayoutDirection ADirection)
     if (ADirection == FDirection)
         return;
     FDirection = ADirection;
-    for (TPiece &piece : FPieces)
-        LayOut(piece, FPieces.size() <= 4);
+    Relayout();
+}
+
+void TXQZRowLayout::SetEstimating(bool AValue)
+{
+    FEstimating = AValue;
+    if (!FEstimating)
+        MakeAllExact();
+}
+
+void TXQZRowLayout::Relayout()
+{
+    ResetAverage();
+    // A long estimating row is estimated anew; the caller shapes what shows.
+    const bool estimate = FEstimating && FPieces.size() > 4;
+    for (TPiece &piece : FPieces) {
+        if (estimate)
+            Estimate(piece);
+        else
+            LayOut(piece, FPieces.size() <= 4);
+    }
+    FEstimated = estimate ? int(FPieces.size()) : 0;
     PlacePieces(0);
+}
+
+void TXQZRowLayout::Count(const TPiece &APiece, int ASign)
+{
+    FEstimated += APiece.Exact ? 0 : ASign;
+    FNotPlain += APiece.Plain ? 0 : ASign;
 }
 
 QString TXQZRowLayout::Text() const
@@ -157,8 +193,10 @@ void TXQZRowLayout::SetText(const QString &AText)
     const int newLength = int(AText.size());
     if (FPieces.empty()) {
         std::vector<TPiece> pieces;
-        MakePieces(AText, 0, newLength, pieces);
+        MakePieces(AText, 0, newLength, false, pieces);
         FPieces = std::move(pieces);
+        for (const TPiece &piece : FPieces)
+            Count(piece, 1);
         FLength = newLength;
         PlacePieces(0);
         return;
@@ -174,8 +212,17 @@ void TXQZRowLayout::SetText(const QString &AText)
     const std::size_t last = PieceAt(std::max(FLength - suffix - 1, prefix));
     const int start = FPieces[first].Start;
     const int end = FPieces[last].End() + delta;
+    // What replaces estimated pieces only stays estimated: shaping it would
+    // move every position behind it, in view or not.
+    bool estimated = true;
+    for (std::size_t i = first; i <= last; ++i) {
+        estimated = estimated && !FPieces[i].Exact;
+        Count(FPieces[i], -1);
+    }
     std::vector<TPiece> pieces;
-    MakePieces(AText, start, end, pieces);
+    MakePieces(AText, start, end, FEstimating && estimated, pieces);
+    for (const TPiece &piece : pieces)
+        Count(piece, 1);
     for (std::size_t i = last + 1; i < FPieces.size(); ++i)
         FPieces[i].Start += delta;
     const auto at = FPieces.erase(FPieces.begin() + std::ptrdiff_t(first), FPieces.begin() + std::ptrdiff_t(last) + 1);
@@ -184,8 +231,11 @@ void TXQZRowLayout::SetText(const QString &AText)
     PlacePieces(first);
 }
 
-void TXQZRowLayout::MakePieces(const QString &AText, int AStart, int AEnd, std::vector<TPiece> &AResult)
+void TXQZRowLayout::MakePieces(const QString &AText, int AStart, int AEnd, bool AEstimate,
+                               std::vector<TPiece> &AResult)
 {
+    const bool large = AEnd - AStart > 4 * PIECE_MAX;
+    const bool estimate = AEstimate || (FEstimating && large);
     int start = AStart;
     while (start < AEnd) {
         int end = AEnd;
@@ -204,8 +254,12 @@ void TXQZRowLayout::MakePieces(const QString &AText, int AStart, int AEnd, std::
         TPiece piece;
         piece.Start = start;
         piece.Text = AText.mid(start, end - start);
+        piece.Plain = XQZIsPlainLeftToRight(piece.Text.constData(), piece.Length());
         // A few pieces (an edit) keep their glyphs for the paint that follows.
-        LayOut(piece, AEnd - AStart <= 4 * PIECE_MAX);
+        if (estimate)
+            Estimate(piece);
+        else
+            LayOut(piece, !large);
         AResult.push_back(std::move(piece));
         start = end;
     }
@@ -219,11 +273,129 @@ void TXQZRowLayout::LayOut(TPiece &APiece, bool AKeep)
     const QTextLine line = layout->lineAt(0);
     APiece.Advance = line.isValid() ? line.horizontalAdvance() : 0;
     APiece.LeftToRight = RunsLeftToRight(APiece.Text, FDirection);
+    APiece.Exact = true;
     // A piece of a large change drops its glyphs again: it is shaped anew
     // when it is measured or comes into view.
     if (!AKeep)
         APiece.Layout.reset();
     ++FLaidOut;
+    if (FEstimating) {
+        // Older advances count half once there are many: the average follows
+        // the text that is shaped now.
+        if (FShapedLength > (qint64(1) << 20)) {
+            FShapedLength /= 2;
+            FShapedAdvance /= 2;
+        }
+        FShapedAdvance += APiece.Advance;
+        FShapedLength += APiece.Length();
+    }
+}
+
+void TXQZRowLayout::Estimate(TPiece &APiece)
+{
+    APiece.Layout.reset();
+    APiece.Bounds.clear();
+    APiece.Advance = APiece.Length() * AverageAdvance();
+    APiece.LeftToRight = true;
+    APiece.Exact = false;
+}
+
+void TXQZRowLayout::ResetAverage()
+{
+    FShapedAdvance = 0;
+    FShapedLength = 0;
+    FSampleAdvance = 0;
+}
+
+qreal TXQZRowLayout::AverageAdvance()
+{
+    if (FShapedLength >= AVERAGE_MIN)
+        return FShapedAdvance / qreal(FShapedLength);
+    if (FSampleAdvance <= 0) {
+        // Nothing shaped yet: a sentence of the font, shaped once.
+        static const QString sample = QStringLiteral("The quick brown fox jumps over the lazy dog. 0123456789");
+        QTextLayout layout(sample, FFont);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const qreal advance = line.isValid() ? line.horizontalAdvance() / qreal(sample.size()) : 0;
+        FSampleAdvance = advance > 0 ? advance : 1;
+    }
+    return FSampleAdvance;
+}
+
+bool TXQZRowLayout::Shape(std::size_t AIndex)
+{
+    TPiece &piece = FPieces[AIndex];
+    if (piece.Exact)
+        return false;
+    const qreal old = piece.Advance;
+    LayOut(piece, true);
+    --FEstimated;
+    if (piece.Advance != old)
+        PlacePieces(AIndex + 1);
+    return true;
+}
+
+int TXQZRowLayout::MakeExact(int AAnchor, qreal ABefore, qreal AAfter)
+{
+    if (FEstimated == 0 || FPieces.empty())
+        return 0;
+    AAnchor = std::clamp(AAnchor, 0, FLength);
+    const std::size_t anchor = PieceAt(AAnchor);
+    int shaped = Shape(anchor) ? 1 : 0;
+    // Outwards from the anchor, each side up to the first piece beyond the
+    // span (taken as well). Shaping a piece left of the anchor moves the
+    // anchor, so the distance is taken again for each piece.
+    for (std::size_t i = anchor; i-- > 0;) {
+        const bool beyond = X(AAnchor) - (FPieces[i].X + FPieces[i].Advance) > ABefore;
+        shaped += Shape(i) ? 1 : 0;
+        if (beyond)
+            break;
+    }
+    for (std::size_t i = anchor + 1; i < FPieces.size(); ++i) {
+        const bool beyond = FPieces[i].X - X(AAnchor) > AAfter;
+        shaped += Shape(i) ? 1 : 0;
+        if (beyond)
+            break;
+    }
+    if (FCreatedSinceTrim > TRIM_AFTER)
+        TrimLayouts(PieceAt(AAnchor));
+    return shaped;
+}
+
+void TXQZRowLayout::MakeAllExact()
+{
+    if (FEstimated == 0)
+        return;
+    for (TPiece &piece : FPieces)
+        if (!piece.Exact)
+            LayOut(piece, FPieces.size() <= 4);
+    FEstimated = 0;
+    PlacePieces(0);
+}
+
+void TXQZRowLayout::TrimLayouts(std::size_t AKeepAround)
+{
+    FCreatedSinceTrim = 0;
+    for (std::size_t i = 0; i < FPieces.size(); ++i)
+        if (i + KEEP_AROUND < AKeepAround || i > AKeepAround + KEEP_AROUND)
+            DropLayout(FPieces[i]);
+}
+
+void TXQZRowLayout::DropLayout(TPiece &APiece)
+{
+    APiece.Layout.reset();
+    APiece.Bounds.clear();
+    APiece.Bounds.shrink_to_fit();
+}
+
+int TXQZRowLayout::KeptLayouts() const
+{
+    return int(std::count_if(FPieces.begin(), FPieces.end(), [](const TPiece &A) { return bool(A.Layout); }));
 }
 
 void TXQZRowLayout::Measure(TPiece &APiece)
@@ -261,6 +433,8 @@ QTextLayout *TXQZRowLayout::DrawLayout(TPiece &APiece)
         if (line.isValid())
             line.setPosition(QPointF(0, 0));
         APiece.Layout->endLayout();
+        FShapedUnits += APiece.Length();
+        ++FCreatedSinceTrim;
     }
     return APiece.Layout.get();
 }
@@ -290,6 +464,15 @@ qreal TXQZRowLayout::X(int APos)
     APos = std::clamp(APos, 0, FLength);
     TPiece &piece = FPieces[PieceAt(APos)];
     const int local = std::min(APos - piece.Start, piece.Length());
+    if (!piece.Exact) {
+        // Spread evenly over the estimated advance; inside a pair the
+        // boundary behind the pair.
+        int k = local;
+        if (k > 0 && k < piece.Length() && piece.Text.at(k - 1).isHighSurrogate()
+            && piece.Text.at(k).isLowSurrogate())
+            ++k;
+        return piece.X + (piece.Length() > 0 ? piece.Advance * k / piece.Length() : 0);
+    }
     if (piece.Bounds.empty() && piece.LeftToRight) {
         // The boundary alone; inside a pair it is the one behind the pair.
         int k = local;
@@ -321,7 +504,7 @@ int TXQZRowLayout::FirstExtentAbove(int AX)
     auto it = std::partition_point(FPieces.begin(), FPieces.end(),
                                    [AX](const TPiece &A) { return Ceil(A.X + A.Advance) <= AX; });
     for (; it != FPieces.end(); ++it) {
-        if (it->Bounds.empty() && it->LeftToRight) {
+        if (!it->Exact || (it->Bounds.empty() && it->LeftToRight)) {
             // Boundaries that only grow: searched, each asked of the layout.
             int lo = 1;
             int hi = it->Length() + 1;
@@ -355,6 +538,7 @@ void TXQZRowLayout::Draw(QPainter *APainter, qreal X, qreal Y, qreal AVisibleLef
     for (int after = 0; it != FPieces.end() && after < 2; ++it) {
         if (X + it->X > AVisibleRight)
             ++after;
-        DrawLayout(*it)->draw(APainter, QPointF(X + it->X, Y));
+        if (it->Exact)
+            DrawLayout(*it)->draw(APainter, QPointF(X + it->X, Y));
     }
 }

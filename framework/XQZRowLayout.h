@@ -13,6 +13,16 @@
 //
 // Extents follow TXQZRowMeasure: whole pixels, never decreasing; the inner
 // unit of a surrogate pair has the extent of the whole pair.
+//
+// A row that estimates (SetEstimating) does not shape the pieces of a large
+// change at all: each gets the average advance per code unit of what was
+// shaped so far (of a sample of the font before that) times its length,
+// and positions inside it are spread evenly. Such a row shapes only on
+// request (MakeExact, for the part that shows), so that a pasted megabyte
+// costs the part in view. Positions in and next to exact pieces are exact
+// relative to each other; absolute positions beyond estimated pieces move
+// when those become exact, which the caller answers by keeping a position
+// in view as its anchor.
 
 #include "framework/XQZExport.h"
 
@@ -43,6 +53,11 @@ public:
     void SetFont(const QFont &AFont);
     Qt::LayoutDirection Direction() const { return FDirection; }
     void SetDirection(Qt::LayoutDirection ADirection);
+    // Whether large changes (and a new font or direction of a long row) are
+    // estimated instead of shaped; off by default. Switching it off shapes
+    // every estimated piece.
+    bool Estimating() const { return FEstimating; }
+    void SetEstimating(bool AValue);
 
     int Length() const { return FLength; }
     // The text again, from its pieces.
@@ -62,26 +77,65 @@ public:
     // The smallest count whose extent exceeds AX (Length + 1 when none does).
     int FirstExtentAbove(int AX);
 
+    // Shapes the estimated pieces that lie (partly) between ABefore pixels
+    // left and AAfter pixels right of the boundary in front of AAnchor, and
+    // one piece more on each side (those Draw may touch). The span is
+    // measured from the anchor as it stands after each piece is shaped.
+    // Returns how many pieces were shaped; positions beyond any of them
+    // may have moved.
+    int MakeExact(int AAnchor, qreal ABefore, qreal AAfter);
+    // Shapes every estimated piece.
+    void MakeAllExact();
+    // How many pieces are estimated (0: every position is exact).
+    int EstimatedPieces() const { return FEstimated; }
+    // No code unit of the row can show right to left (as
+    // XQZIsPlainLeftToRight over the whole text, kept per piece).
+    bool PlainLeftToRight() const { return FNotPlain == 0; }
+
     // Draws the pieces that show between AVisibleLeft and AVisibleRight
     // (painter x) with the row's origin at (X, Y), top of the row at Y.
+    // Estimated pieces are not drawn (their glyphs have no place yet).
     void Draw(QPainter *APainter, qreal X, qreal Y, qreal AVisibleLeft, qreal AVisibleRight);
 
     // Diagnostics.
     int PieceCount() const;
     // How many pieces were laid out since the row was created.
     int LaidOutPieces() const { return FLaidOut; }
+    // How many code units were shaped since the row was created (a piece
+    // shaped again after its glyphs were dropped counts again).
+    qint64 ShapedUnits() const { return FShapedUnits; }
+    // How many pieces keep their glyphs at the moment.
+    int KeptLayouts() const;
 
 private:
     struct TPiece;
 
-    // Cuts [AStart, AEnd) of AText into pieces and lays them out.
-    void MakePieces(const QString &AText, int AStart, int AEnd, std::vector<TPiece> &AResult);
+    // Cuts [AStart, AEnd) of AText into pieces and lays them out (or, with
+    // AEstimate or when the span is large in an estimating row, estimates
+    // them).
+    void MakePieces(const QString &AText, int AStart, int AEnd, bool AEstimate, std::vector<TPiece> &AResult);
     // How many code units AText has in common with the row at its start,
     // and at its end (not reaching into the common start).
     int CommonPrefix(const QString &AText) const;
     int CommonSuffix(const QString &AText, int APrefix) const;
     // Shapes the piece for its advance; AKeep keeps the glyphs.
     void LayOut(TPiece &APiece, bool AKeep);
+    // Gives the piece the estimated advance of its length (glyphs dropped).
+    void Estimate(TPiece &APiece);
+    // Shapes the estimated piece AIndex and places the pieces after it.
+    bool Shape(std::size_t AIndex);
+    // The average advance per code unit that estimates use.
+    qreal AverageAdvance();
+    // Forgets the shaped advances the average was taken from.
+    void ResetAverage();
+    // Drops the glyphs and boundaries of pieces far from AKeepAround once
+    // many pieces keep theirs.
+    void TrimLayouts(std::size_t AKeepAround);
+    void DropLayout(TPiece &APiece);
+    // Adds (ASign 1) or removes (-1) the piece from the row's counts.
+    void Count(const TPiece &APiece, int ASign);
+    // A new font or direction: the pieces are shaped again (or estimated).
+    void Relayout();
     // The boundaries of the piece, measured on first use.
     void Measure(TPiece &APiece);
     void PlacePieces(std::size_t AFrom);
@@ -94,4 +148,15 @@ private:
     int FLength = 0;
     std::vector<TPiece> FPieces;
     int FLaidOut = 0;
+    qint64 FShapedUnits = 0;
+    bool FEstimating = false;
+    int FEstimated = 0;
+    int FNotPlain = 0;
+    // Layouts made since the last look for far pieces' glyphs to drop.
+    int FCreatedSinceTrim = 0;
+    // The shaped advances and lengths the average is taken from, and the
+    // font's sample average used before anything was shaped (0: unknown).
+    qreal FShapedAdvance = 0;
+    qint64 FShapedLength = 0;
+    qreal FSampleAdvance = 0;
 };
