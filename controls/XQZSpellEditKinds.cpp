@@ -1,5 +1,7 @@
 #include "controls/XQZSpellEditKinds_p.h"
 
+#include "framework/XQZVisualRuns.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
@@ -18,6 +20,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -167,11 +170,47 @@ TXQZRowLayout &TLineEditKind::Row()
         // Laid out as the line edit lays out its own text; only the part a
         // change touched is laid out again.
         FRow.SetFont(edit->font());
-        FRow.SetDirection(edit->layoutDirection());
+        // The widget lays out its text in the text's own direction,
+        // whatever its layout direction.
+        FRow.SetDirection(Qt::LayoutDirectionAuto);
         FRow.SetText(text);
+        FShaped.reset();
+        FPlainLeftToRight = XQZIsPlainLeftToRight(text.constData(), int(text.size()));
         FLayoutValid = true;
     }
     return FRow;
+}
+
+bool TLineEditKind::PlainLeftToRight()
+{
+    Row();
+    return FPlainLeftToRight;
+}
+
+QTextLine TLineEditKind::Shaped()
+{
+    Row();
+    if (!FShaped) {
+        // The row's pieces are placed side by side in logical order, which
+        // is not where a right-to-left run shows: such a text is shaped as
+        // the widget shapes its own, one line in the text's direction.
+        QLineEdit *edit = Edit();
+        FShaped = std::make_unique<QTextLayout>(edit->displayText(), edit->font());
+        QTextOption option;
+        option.setTextDirection(Qt::LayoutDirectionAuto);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        FShaped->setTextOption(option);
+        FShaped->setCacheEnabled(true);
+        FShaped->beginLayout();
+        FShaped->createLine();
+        FShaped->endLayout();
+    }
+    return FShaped->lineAt(0);
+}
+
+qreal TLineEditKind::X(int APos)
+{
+    return PlainLeftToRight() ? Row().X(APos) : Shaped().cursorToX(APos);
 }
 
 bool TLineEditKind::TextOrigin(QPoint &AResult)
@@ -181,7 +220,7 @@ bool TLineEditKind::TextOrigin(QPoint &AResult)
         return true;
     }
     const QRect caret = Edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    const int caretX = qRound(Row().X(Edit()->cursorPosition()));
+    const int caretX = qRound(X(Edit()->cursorPosition()));
     AResult = QPoint(caret.x() + LINE_EDIT_CURSOR_MARGIN - caretX, caret.y());
     return true;
 }
@@ -195,7 +234,7 @@ bool TLineEditKind::PosFromChar(int APos, QPoint &AResult)
     QPoint origin;
     if (!TextOrigin(origin))
         return false;
-    AResult = origin + QPoint(qRound(Row().X(APos)), 0);
+    AResult = origin + QPoint(qRound(X(APos)), 0);
     return true;
 }
 
@@ -206,8 +245,17 @@ bool TLineEditKind::LineOrigin(int ALine, QPoint &AResult)
     QPoint origin;
     if (!TextOrigin(origin))
         return false;
-    AResult = origin + QPoint(qRound(Row().X(0)), 0);
+    AResult = origin + QPoint(qRound(X(0)), 0);
     return true;
+}
+
+std::optional<TEditWidgetKind::TVisualLine> TLineEditKind::VisualLine(int ALine)
+{
+    if (ALine != 0 || PlainLeftToRight())
+        return std::nullopt;
+    const QTextLine line = Shaped();
+    // The line's origin is where position 0 stands (LineOrigin).
+    return TVisualLine{line, 0, qRound(line.x() - line.cursorToX(0))};
 }
 
 QString TLineEditKind::LineText(int ALine)
@@ -251,9 +299,16 @@ void TLineEditKind::PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZSpel
     area.adjust(margins.left(), 0, -margins.right(), 0);
     // The origin is asked once, and only the errors in view get areas: a
     // long line costs the part of it that shows.
-    TXQZRowLayout &row = Row();
-    FVisibleFirst = std::max(row.FirstExtentAbove(area.left() - origin.x()) - 2, 0);
-    FVisibleLast = row.FirstExtentAbove(area.right() - origin.x()) + 1;
+    if (PlainLeftToRight()) {
+        TXQZRowLayout &row = Row();
+        FVisibleFirst = std::max(row.FirstExtentAbove(area.left() - origin.x()) - 2, 0);
+        FVisibleLast = row.FirstExtentAbove(area.right() - origin.x()) + 1;
+    } else {
+        // The code units in view are no single range in a right-to-left
+        // or mixed line: every error gets its areas, clipped when drawn.
+        FVisibleFirst = 0;
+        FVisibleLast = std::numeric_limits<int>::max();
+    }
     FPaintOrigin = origin;
     FPainting = true;
     struct TPaintEnd
@@ -264,7 +319,10 @@ void TLineEditKind::PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZSpel
     QPainter painter(ATarget);
     painter.setClipRect(area);
     const int height = edit->fontMetrics().height();
-    ALink->DrawErrors(&painter, 0, 0, origin.x(), origin.y() + height - 1, nullptr);
+    // Areas are relative to the line's origin, where its first character
+    // stands (the right end of a right-to-left line).
+    const int lineX = origin.x() + qRound(X(0));
+    ALink->DrawErrors(&painter, 0, 0, lineX, origin.y() + height - 1, nullptr);
 }
 
 bool TLineEditKind::MayShow(int AStart, int ACount) const
@@ -392,6 +450,28 @@ bool TDocumentEditKind::LineSpan(int ALine, int &AStart, int &ALength)
     AStart = FLines.Line(ALine).Start;
     ALength = FLines.Line(ALine).Length;
     return true;
+}
+
+std::optional<TEditWidgetKind::TVisualLine> TDocumentEditKind::VisualLine(int ALine)
+{
+    if (!FLines.HasLine(ALine))
+        return std::nullopt;
+    const TXQZTextLineIndex::TLine &known = FLines.Line(ALine);
+    const QTextBlock block = Document()->findBlockByNumber(known.Block);
+    QTextLayout *layout = block.isValid() ? block.layout() : nullptr;
+    if (!layout || known.Index >= layout->lineCount())
+        return std::nullopt;
+    const QTextLine line = layout->lineAt(known.Index);
+    // The layout's own text is shared, not copied; only the line's part of
+    // it is looked at.
+    const QString text = layout->text();
+    const int from = std::clamp(line.textStart(), 0, int(text.size()));
+    const int length = std::clamp(line.textLength(), 0, int(text.size()) - from);
+    if (XQZIsPlainLeftToRight(text.constData() + from, length) && block.textDirection() != Qt::RightToLeft)
+        return std::nullopt;
+    // The line's origin is where its first character's caret stands
+    // (LineOrigin).
+    return TVisualLine{line, block.position(), qRound(line.x() - line.cursorToX(from))};
 }
 
 void TDocumentEditKind::PaintWidget(QWidget *ATarget, QPaintEvent *AEvent)

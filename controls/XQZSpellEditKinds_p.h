@@ -15,8 +15,11 @@
 #include <QTextCursor>
 #include <QTextLayout>
 
+#include <QTextLine>
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -102,6 +105,27 @@ public:
     // own standard menu.
     virtual QMenu *CreateContextMenu(QWidget *AWatched, QContextMenuEvent *AEvent) = 0;
 
+    // A displayed line as shaped for the screen, for a line whose logical
+    // order is not its visual order.
+    struct TVisualLine
+    {
+        QTextLine Line;  // the shaped line (valid while its layout is unchanged)
+        int Offset = 0;  // absolute position of the layout's text position 0
+        // Added to an x from the line's own x (as XQZVisualAreas gives them)
+        // to make it relative to the line's origin (where LineOrigin puts
+        // the line's first character).
+        int ShiftX = 0;
+    };
+    // The shaped line of ALine when it is not plain left to right (a
+    // right-to-left paragraph, or a character that may run right to left):
+    // the areas of its errors are taken per visual run. Nothing for a plain
+    // left-to-right line, whose areas come from character positions.
+    virtual std::optional<TVisualLine> VisualLine(int ALine)
+    {
+        Q_UNUSED(ALine);
+        return std::nullopt;
+    }
+
 protected:
     explicit TEditWidgetKind(QWidget *E);
     QWidget *Widget() const { return FEdit.data(); }
@@ -145,9 +169,20 @@ public:
     void PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZSpellLink *ALink) override;
     bool MayShow(int AStart, int ACount) const override;
     QMenu *CreateContextMenu(QWidget *AWatched, QContextMenuEvent *AEvent) override;
+    std::optional<TVisualLine> VisualLine(int ALine) override;
 
 private:
     QLineEdit *Edit() const;
+    // True when the text shows in logical order (no character that may run
+    // right to left): positions come from the row.
+    bool PlainLeftToRight();
+    // The text shaped as one line, as the widget shapes its own (font,
+    // the text's direction, trailing spaces): kept until the text or font
+    // changes.
+    QTextLine Shaped();
+    // The x of the boundary in front of APos from the text's origin, from
+    // the row or the shaped line as the text needs.
+    qreal X(int APos);
     // The widget's text laid out as it lays it out, in pieces: a change
     // lays out only what it touched, a position costs one piece.
     TXQZRowLayout &Row();
@@ -157,6 +192,8 @@ private:
 
     TXQZRowLayout FRow;
     bool FLayoutValid = false;
+    bool FPlainLeftToRight = true;
+    std::unique_ptr<QTextLayout> FShaped;
     // While the marks are painted: the origin, and the code units in view.
     bool FPainting = false;
     QPoint FPaintOrigin;
@@ -189,6 +226,7 @@ public:
     void PaintWidget(QWidget *ATarget, QPaintEvent *AEvent) override;
     void PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZSpellLink *ALink) override;
     QMenu *CreateContextMenu(QWidget *AWatched, QContextMenuEvent *AEvent) override;
+    std::optional<TVisualLine> VisualLine(int ALine) override;
 
 protected:
     explicit TDocumentEditKind(QAbstractScrollArea *E);
