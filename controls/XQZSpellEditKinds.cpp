@@ -485,10 +485,11 @@ int TDocumentEditKind::FirstVisibleLine(const QTextBlock &ATop)
     return std::max(FLines.BlockFirstLine(ATop.blockNumber()), 0);
 }
 
-bool TDocumentEditKind::VisibleLinesCurrent(const QTextBlock &ATop)
+bool TDocumentEditKind::RefreshVisibleLines(const QTextBlock &ATop, TXQZSpellLink *ALink, bool &AChanged)
 {
     if (!Document())
         return false;
+    const bool onDemand = LineSource().BlocksOnDemand;
     const int height = PaintTarget() ? PaintTarget()->height() : 0;
     for (QTextBlock block = ATop; block.isValid(); block = block.next()) {
         // The layouts free their shaped glyphs after laying out; every caret
@@ -497,24 +498,41 @@ bool TDocumentEditKind::VisibleLinesCurrent(const QTextBlock &ATop)
         if (QTextLayout *layout = block.layout())
             layout->setCacheEnabled(true);
         const int number = block.blockNumber();
-        const int first = FLines.BlockFirstLine(number);
-        if (first < 0)
+        if (FLines.BlockFirstLine(number) < 0)
             return false;
-        const int count = FLines.BlockLineCount(number);
-        const QTextLayout *blockLayout = block.layout();
-        const int lineCount = block.isVisible() && blockLayout ? blockLayout->lineCount() : 0;
-        if (lineCount != count)
+        if (onDemand) {
+            // A block shown now that was read before it was laid out (or
+            // laid out anew since): its lines replace the ones read, and
+            // only their errors are forgotten.
+            if (const auto replaced = FLines.RefreshBlock(number)) {
+                ALink->InvalidateFragments(replaced->First, replaced->Removed, replaced->Added);
+                AChanged = true;
+            }
+        } else if (!BlockLinesCurrent(block)) {
             return false;
-        for (int k = 0; k < count; ++k) {
-            const QTextLine line = blockLayout->lineAt(k);
-            const TXQZTextLineIndex::TLine &known = FLines.Line(first + k);
-            if (known.Start != block.position() + line.textStart() || known.Length != line.textLength())
-                return false;
         }
         // The blocks below the last visible one are not touched: the
         // layout would have to lay them out first.
         if (BlockBottom(block) >= height)
             break;
+    }
+    return true;
+}
+
+bool TDocumentEditKind::BlockLinesCurrent(const QTextBlock &ABlock)
+{
+    const int number = ABlock.blockNumber();
+    const int first = FLines.BlockFirstLine(number);
+    const int count = FLines.BlockLineCount(number);
+    const QTextLayout *blockLayout = ABlock.layout();
+    const int lineCount = ABlock.isVisible() && blockLayout ? blockLayout->lineCount() : 0;
+    if (first < 0 || lineCount != count)
+        return false;
+    for (int k = 0; k < count; ++k) {
+        const QTextLine line = blockLayout->lineAt(k);
+        const TXQZTextLineIndex::TLine &known = FLines.Line(first + k);
+        if (known.Start != ABlock.position() + line.textStart() || known.Length != line.textLength())
+            return false;
     }
     return true;
 }
@@ -526,15 +544,17 @@ void TDocumentEditKind::PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZ
     // Lines that changed without notice (wrapping or tab settings, another
     // document given to the widget) are taken up before anything is drawn
     // from them.
-    bool changed = FLines.Sync();
+    bool reset = FLines.Sync();
+    bool changed = false;
     FOrigins.clear();
-    if (!VisibleLinesCurrent(top)) {
+    if (!RefreshVisibleLines(top, ALink, changed)) {
         FLines.Invalidate();
         FLines.Sync();
-        changed = true;
+        reset = true;
     }
-    if (changed) {
+    if (reset)
         ALink->Invalidate(liErrors);
+    if (reset || changed) {
         bool redraw = false;
         ALink->InvalidateCaret(ALink->CaretHidden(), redraw);
     }

@@ -247,9 +247,14 @@ protected:
 
 private:
     int FirstVisibleLine(const QTextBlock &ATop);
-    // False when the laid-out lines of the visible blocks are no longer the
-    // ones of the index (the layout changed without any notice).
-    bool VisibleLinesCurrent(const QTextBlock &ATop);
+    // Takes up the lines of the visible blocks as their layout shows them
+    // (ALink forgets the errors of the lines replaced; AChanged tells that
+    // some were). False when the index has to start afresh: the lines of a
+    // visible block changed without any notice in a layout that lays out
+    // the whole document.
+    bool RefreshVisibleLines(const QTextBlock &ATop, TXQZSpellLink *ALink, bool &AChanged);
+    // True when the index holds the block's lines as its layout has them.
+    bool BlockLinesCurrent(const QTextBlock &ABlock);
 
     TXQZTextLineIndex FLines;
     // While the marks are painted: the origins of the lines asked last.

@@ -45,16 +45,28 @@ QTextCursor CursorOf(QWidget *E)
     return QTextCursor(DocumentOf(E));
 }
 
-// Every line the widget displays, from its own layout (all laid out).
+// Every line the widget displays, from its own layout. The rich-text layout
+// lays out the whole document; the plain-text layout lays out a paragraph
+// only when it is shown, and counts one not laid out yet as one line: so
+// does the adapter, and it is not laid out here.
 QList<Line> Displayed(QWidget *E)
 {
     QTextDocument *doc = DocumentOf(E);
     QAbstractTextDocumentLayout *layout = doc->documentLayout();
-    layout->documentSize();
+    const bool onDemand = qobject_cast<QPlainTextEdit *>(E) != nullptr;
+    if (!onDemand)
+        layout->documentSize();
     QList<Line> lines;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         if (!block.isVisible())
             continue;
+        if (onDemand && (!block.layout() || block.layout()->lineCount() == 0)) {
+            QString text = block.text();
+            text.replace(QChar(0x2028), QLatin1Char(' '));
+            text.replace(QChar(0xFFFC), QLatin1Char(' '));
+            lines.append({block.position(), text});
+            continue;
+        }
         if (!block.layout() || block.layout()->lineCount() == 0)
             layout->blockBoundingRect(block);
         const QTextLayout *blockLayout = block.layout();
@@ -343,4 +355,79 @@ TEST(LinesDuringEditNotice, AreReadAgainAfterTheEdit)
         EXPECT_EQ(reads, 1);
         ExpectDisplayedLines(s, "after the edit");
     }
+}
+
+// A paste of thousands of paragraphs, its undo and its redo: the adapter
+// lays out no paragraph the widget does not show (the plain-text layout
+// counts one it has not laid out as one line, and so does the adapter);
+// paragraphs scrolled into view later get their marks under their words.
+TEST(LinesOfALargePaste, NoParagraphOutOfViewIsLaidOut)
+{
+    QString paste;
+    for (int i = 0; i < 3000; ++i)
+        paste += QStringLiteral("Paragraph %1 holds a wrongg word and enough other words to wrap twice "
+                                "in the narrow view of this test\n")
+                     .arg(i);
+    auto laidOut = [](QWidget *E) {
+        int count = 0;
+        for (QTextBlock block = DocumentOf(E)->begin(); block.isValid(); block = block.next())
+            if (block.layout() && block.layout()->lineCount() > 0)
+                ++count;
+        return count;
+    };
+    // The same steps on a bare widget and on one with the adapter.
+    auto steps = [&](QWidget *E, std::vector<int> &ALaidOut) {
+        auto *plain = static_cast<QPlainTextEdit *>(E);
+        QTextCursor c = plain->textCursor();
+        c.movePosition(QTextCursor::End);
+        c.insertText(paste);
+        plain->setTextCursor(c);
+        Render(E);
+        ALaidOut.push_back(laidOut(E));
+        plain->undo();
+        Render(E);
+        plain->redo();
+        Render(E);
+        ALaidOut.push_back(laidOut(E));
+    };
+    std::vector<int> bare;
+    {
+        auto e = MakeEdit(Kind::Plain, QStringLiteral("Start."), QSize(300, 120));
+        steps(e.get(), bare);
+    }
+    Spelled s(Kind::Plain, QStringLiteral("Start."), {QStringLiteral("wrongg")}, QSize(300, 120));
+    std::vector<int> spelled;
+    steps(s.Edit.get(), spelled);
+    ASSERT_EQ(spelled.size(), bare.size());
+    for (std::size_t i = 0; i < bare.size(); ++i) {
+        EXPECT_LT(bare[i], 100);
+        EXPECT_LE(spelled[i], bare[i] + 1) << "step " << i;
+    }
+
+    // Scrolled to paragraphs read before they were laid out.
+    auto *plain = static_cast<QPlainTextEdit *>(s.Edit.get());
+    plain->verticalScrollBar()->setValue(plain->verticalScrollBar()->maximum() / 2);
+    s.Paint();
+    const auto marks = s.Checker.Spans();
+    QList<QRect> words;  // each visible misspelled word: from its start to its end caret
+    const int height = s.Target()->height();
+    for (QTextBlock block = plain->cursorForPosition(QPoint(0, 0)).block(); block.isValid(); block = block.next()) {
+        const int at = int(block.text().indexOf(QStringLiteral("wrongg")));
+        QTextCursor c(block);
+        c.setPosition(block.position() + at);
+        const QRect start = plain->cursorRect(c);
+        if (start.top() >= height)
+            break;
+        c.setPosition(block.position() + at + 6);
+        words.append(QRect(QPoint(start.x(), start.top()), QPoint(plain->cursorRect(c).x(), start.bottom())));
+    }
+    ASSERT_FALSE(words.isEmpty());
+    for (const QRect &word : words) {
+        bool marked = false;
+        for (const auto &mark : marks)
+            marked = marked || (std::abs(mark.X1 - word.left()) <= 1 && std::abs(mark.X2 - word.right()) <= 1
+                                && mark.Y >= word.top() && mark.Y <= word.bottom() + 1);
+        EXPECT_TRUE(marked) << "no mark under the word at " << word.left() << "," << word.top();
+    }
+    EXPECT_EQ(marks.size(), words.size());
 }
