@@ -59,11 +59,15 @@ struct TScrollAreaAccess : QAbstractScrollArea
 // block), which needs no shaping, unlike a caret rectangle.
 struct TPlainTextEditAccess : QPlainTextEdit
 {
-    static int BlockBottom(const QPlainTextEdit *AEdit, const QTextBlock &ABlock)
+    static QRectF BlockGeometry(const QPlainTextEdit *AEdit, const QTextBlock &ABlock)
     {
         auto geometry = &TPlainTextEditAccess::blockBoundingGeometry;
+        return (AEdit->*geometry)(ABlock);
+    }
+    static QPointF ContentOffset(const QPlainTextEdit *AEdit)
+    {
         auto offset = &TPlainTextEditAccess::contentOffset;
-        return qCeil((AEdit->*geometry)(ABlock).translated((AEdit->*offset)()).bottom());
+        return (AEdit->*offset)();
     }
 };
 
@@ -418,15 +422,20 @@ bool TDocumentEditKind::LineOrigin(int ALine, QPoint &AResult)
                 AResult = known.second;
                 return true;
             }
-    QTextCursor cursor(Document());
-    cursor.setPosition(std::min(FLines.Line(ALine).Start, TextLength()));
-    AResult = CursorRect(cursor).topLeft();
+    AResult = LineOriginOf(FLines.Line(ALine));
     if (FPainting) {
         if (FOrigins.size() >= 4)
             FOrigins.erase(FOrigins.begin());
         FOrigins.emplace_back(ALine, AResult);
     }
     return true;
+}
+
+QPoint TDocumentEditKind::LineOriginOf(const TXQZTextLineIndex::TLine &ALine)
+{
+    QTextCursor cursor(Document());
+    cursor.setPosition(std::min(ALine.Start, TextLength()));
+    return CursorRect(cursor).topLeft();
 }
 
 QString TDocumentEditKind::LineText(int ALine)
@@ -544,6 +553,7 @@ void TDocumentEditKind::PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZ
     // Lines that changed without notice (wrapping or tab settings, another
     // document given to the widget) are taken up before anything is drawn
     // from them.
+    BeginPaint();
     bool reset = FLines.Sync();
     bool changed = false;
     FOrigins.clear();
@@ -570,6 +580,7 @@ void TDocumentEditKind::PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZ
             Kind.FLines.HoldSync(false);
             Kind.FPainting = false;
             Kind.FOrigins.clear();
+            Kind.EndPaint();
         }
     } release{*this};
     QTextDocument *doc = Document();
@@ -669,9 +680,49 @@ template class TDocumentEditOf<QTextEdit>;
 // ===========================================================================
 // TPlainTextEditKind
 
+QRectF TPlainTextEditKind::BlockGeometry(const QTextBlock &ABlock) const
+{
+    QAbstractTextDocumentLayout *layout = Edit()->document()->documentLayout();
+    const int number = ABlock.blockNumber();
+    if (!FKeepGeometry || FGeometryBlock < 0 || number < FGeometryBlock) {
+        const QRectF geometry = TPlainTextEditAccess::BlockGeometry(Edit(), ABlock);
+        if (!FKeepGeometry)
+            return geometry;
+        FGeometryBlock = number;
+        FGeometryOffset = geometry.top() - layout->blockBoundingRect(ABlock).top();
+        return geometry;
+    }
+    // The same sums as the widget's walk: the heights of the blocks
+    // between, one after the other.
+    QTextBlock block = Edit()->document()->findBlockByNumber(FGeometryBlock);
+    for (; block.isValid() && block.blockNumber() < number; block = block.next())
+        FGeometryOffset += layout->blockBoundingRect(block).height();
+    FGeometryBlock = number;
+    return layout->blockBoundingRect(ABlock).translated(0, FGeometryOffset);
+}
+
 int TPlainTextEditKind::BlockBottom(const QTextBlock &ABlock) const
 {
-    return TPlainTextEditAccess::BlockBottom(Edit(), ABlock);
+    return qCeil(BlockGeometry(ABlock).translated(TPlainTextEditAccess::ContentOffset(Edit())).bottom());
+}
+
+QPoint TPlainTextEditKind::LineOriginOf(const TXQZTextLineIndex::TLine &ALine)
+{
+    // The caret rectangle as the widget computes it, from the walked block
+    // geometry: a block not laid out yet is left to the widget.
+    const QTextBlock block = Edit()->document()->findBlockByNumber(ALine.Block);
+    const QTextLayout *layout = block.isValid() ? block.layout() : nullptr;
+    if (!layout || layout->lineCount() == 0)
+        return TDocumentEditKind::LineOriginOf(ALine);
+    const int relative = ALine.Start - block.position();
+    const QTextLine line = layout->lineForTextPosition(relative);
+    if (!line.isValid())
+        return TDocumentEditKind::LineOriginOf(ALine);
+    const QPointF at = BlockGeometry(block).topLeft();
+    QRect rect = QRectF(at.x() + line.cursorToX(relative), at.y() + line.y(), 1, line.height()).toRect();
+    const QPointF offset = TPlainTextEditAccess::ContentOffset(Edit());
+    rect.translate(int(offset.x()), -int(-offset.y()));
+    return rect.topLeft();
 }
 
 QMenu *TPlainTextEditKind::StandardContextMenu(const QPoint &AAt)

@@ -240,6 +240,13 @@ protected:
     virtual QMenu *StandardContextMenu(const QPoint &AAt) = 0;
     // The bottom of a block in viewport coordinates (no shaping needed).
     virtual int BlockBottom(const QTextBlock &ABlock) const = 0;
+    // The origin of a displayed line in viewport coordinates: where the
+    // widget's caret at the line's first character stands.
+    virtual QPoint LineOriginOf(const TXQZTextLineIndex::TLine &ALine);
+    // One paint of the marks begins or ends: what the widget's geometry
+    // answers may be kept in between (the view does not change then).
+    virtual void BeginPaint() {}
+    virtual void EndPaint() {}
     // The index's view of the document (wrap width, how blocks are laid out).
     virtual TXQZTextLineIndex::TSource LineSource() const = 0;
 
@@ -294,7 +301,29 @@ public:
 protected:
     QMenu *StandardContextMenu(const QPoint &AAt) override;
     int BlockBottom(const QTextBlock &ABlock) const override;
+    QPoint LineOriginOf(const TXQZTextLineIndex::TLine &ALine) override;
     TXQZTextLineIndex::TSource LineSource() const override;
+    void BeginPaint() override
+    {
+        FKeepGeometry = true;
+        FGeometryBlock = -1;
+    }
+    void EndPaint() override
+    {
+        FKeepGeometry = false;
+        FGeometryBlock = -1;
+    }
+
+private:
+    // A block's geometry as the widget's blockBoundingGeometry answers it
+    // (without the content offset). The widget walks from its top block to
+    // the block asked for, each time; during a paint, which asks for the
+    // visible blocks in order, the walk goes on from the block asked last.
+    QRectF BlockGeometry(const QTextBlock &ABlock) const;
+
+    bool FKeepGeometry = false;       // while painting
+    mutable int FGeometryBlock = -1;  // the block asked last in this paint (-1: none)
+    mutable qreal FGeometryOffset = 0;  // its offset from the widget's top block
 };
 
 class XQZ_EXPORT TTextEditKind final : public TDocumentEditOf<QTextEdit>

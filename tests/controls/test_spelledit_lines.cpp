@@ -431,3 +431,46 @@ TEST(LinesOfALargePaste, NoParagraphOutOfViewIsLaidOut)
     }
     EXPECT_EQ(marks.size(), words.size());
 }
+
+// The origin of every line in view is where the widget's own caret at the
+// line's first character stands: scrolled by part of a line and sideways,
+// with wrapped and unwrapped paragraphs.
+TEST(LineOrigins, AreTheWidgetsCaretPositions)
+{
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += i % 3 == 0 ? QStringLiteral("Paragraph %1 long enough to wrap in this view, with several more words\n").arg(i)
+                           : QStringLiteral("Short %1\n").arg(i);
+    for (const bool wrap : {true, false}) {
+        SCOPED_TRACE(wrap ? "wrapped" : "unwrapped");
+        Spelled s(Kind::Plain, text, {QStringLiteral("Paragraph"), QStringLiteral("Short")}, QSize(220, 160));
+        auto *plain = static_cast<QPlainTextEdit *>(s.Edit.get());
+        plain->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        plain->setCenterOnScroll(true);
+        s.Paint();
+        plain->verticalScrollBar()->setValue(plain->verticalScrollBar()->maximum() / 2 + 1);
+        if (!wrap)
+            plain->horizontalScrollBar()->setValue(17);
+        s.Paint();
+        const int top = s.Adapter->LineFromChar(plain->cursorForPosition(QPoint(0, 0)).position());
+        ASSERT_GE(top, 0);
+        QList<QPoint> carets;
+        for (int i = top; i < top + 12; ++i) {
+            QPoint origin;
+            ASSERT_TRUE(s.Adapter->LineOrigin(i, origin));
+            QTextCursor c(plain->document());
+            c.setPosition(s.Adapter->LineIndex(i));
+            carets.append(plain->cursorRect(c).topLeft());
+            EXPECT_EQ(origin, carets.last()) << "line " << i;
+        }
+        // The paint's marks are drawn from the same origins (each draw is
+        // given the line's x and a y on the line).
+        ASSERT_FALSE(s.Checker.Draws.isEmpty());
+        for (const auto &draw : s.Checker.Draws) {
+            bool found = false;
+            for (const QPoint &caret : carets)
+                found = found || (draw.X == caret.x() && draw.Y > caret.y() && draw.Y < caret.y() + 20);
+            EXPECT_TRUE(found) << "a draw at " << draw.X << "," << draw.Y << " starts on no line";
+        }
+    }
+}
