@@ -166,34 +166,41 @@ int TLineEditKind::LineFromChar(int APos)
     return APos >= 0 && APos <= TextLength() ? 0 : -1;
 }
 
-TXQZRowLayout &TLineEditKind::Row()
+void TLineEditKind::Refresh()
 {
     QLineEdit *edit = Edit();
     const QString text = edit->displayText();
-    if (!FLayoutValid || text.size() != FRow.Length()) {
+    if (FLayoutValid && text.size() == FTextLength)
+        return;
+    FTextLength = text.size();
+    FShaped.reset();
+    FPlainLeftToRight = XQZIsPlainLeftToRight(text.constData(), int(text.size()));
+    if (FPlainLeftToRight) {
         // Laid out as the line edit lays out its own text; only the part a
-        // change touched is laid out again.
+        // change touched is laid out again. The widget lays out its text in
+        // the text's own direction, whatever its layout direction.
         FRow.SetFont(edit->font());
-        // The widget lays out its text in the text's own direction,
-        // whatever its layout direction.
         FRow.SetDirection(Qt::LayoutDirectionAuto);
         FRow.SetText(text);
-        FShaped.reset();
-        FPlainLeftToRight = XQZIsPlainLeftToRight(text.constData(), int(text.size()));
-        FLayoutValid = true;
     }
+    FLayoutValid = true;
+}
+
+TXQZRowLayout &TLineEditKind::Row()
+{
+    Refresh();
     return FRow;
 }
 
 bool TLineEditKind::PlainLeftToRight()
 {
-    Row();
+    Refresh();
     return FPlainLeftToRight;
 }
 
 QTextLine TLineEditKind::Shaped()
 {
-    Row();
+    Refresh();
     if (!FShaped) {
         // The row's pieces are placed side by side in logical order, which
         // is not where a right-to-left run shows: such a text is shaped as

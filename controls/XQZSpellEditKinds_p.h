@@ -183,8 +183,12 @@ private:
     // The x of the boundary in front of APos from the text's origin, from
     // the row or the shaped line as the text needs.
     qreal X(int APos);
+    // Takes up a change of the text or font: which of the two layouts
+    // below serves the text, and the row laid out anew where it serves.
+    void Refresh();
     // The widget's text laid out as it lays it out, in pieces: a change
-    // lays out only what it touched, a position costs one piece.
+    // lays out only what it touched, a position costs one piece (for a
+    // plain left-to-right text only).
     TXQZRowLayout &Row();
     // Where the widget shows position 0 now (alignment, margins, horizontal
     // scrolling), told by its caret rectangle; asked once per paint.
@@ -192,6 +196,7 @@ private:
 
     TXQZRowLayout FRow;
     bool FLayoutValid = false;
+    qsizetype FTextLength = 0;  // of the text last taken up
     bool FPlainLeftToRight = true;
     std::unique_ptr<QTextLayout> FShaped;
     // While the marks are painted: the origin, and the code units in view.
