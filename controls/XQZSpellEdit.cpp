@@ -3,6 +3,7 @@
 #include "controls/XQZSpellEditKinds_p.h"
 #include "framework/XQZEventTypes.h"
 #include "framework/XQZExceptions.h"
+#include "framework/XQZVisualRuns.h"
 #include "spell/XQZSpellHooks.h"
 
 #include <QAbstractScrollArea>
@@ -111,6 +112,27 @@ void GuardMenuPaste(QMenu *AMenu)
                     action->setEnabled(false);
             });
         }
+}
+
+// The areas of the errors of a line that does not show in logical order:
+// one per visual run of each error.
+void AddVisualAreas(TEditWidgetKind &AKind, const TEditWidgetKind::TVisualLine &ALine, TXQZAreaAdder *AErrors)
+{
+    const int lineFrom = ALine.Line.textStart();
+    const int lineTo = lineFrom + ALine.Line.textLength();
+    int start = 0;
+    int count = 0;
+    while (AErrors->Next(start, count)) {
+        if (!AKind.MayShow(start, count))
+            continue;
+        // Only the part of the error on this line.
+        const int from = std::max(start - ALine.Offset, lineFrom);
+        const int to = std::min(start + count - ALine.Offset, lineTo);
+        if (to <= from)
+            continue;
+        for (const auto &area : XQZVisualAreas(ALine.Line, from, to))
+            AErrors->AddArea(area.first + ALine.ShiftX, area.second + ALine.ShiftX);
+    }
 }
 
 } // namespace
@@ -599,12 +621,19 @@ void TXQZSpellEdit::TEditHost::GetLayout(int AFragmentId, int ATag, TXQZAreaAdde
     QPoint origin;
     if (FOwner->LineIndex(AFragmentId) < 0 || !FOwner->LineOrigin(AFragmentId, origin))
         return;
+    TEditWidgetKind &kind = *FOwner->FWidgetKind;
+    // A line that does not show in logical order gives each error one area
+    // per visual run, from the shaped line itself.
+    if (const std::optional<TEditWidgetKind::TVisualLine> visual = kind.VisualLine(AFragmentId)) {
+        AddVisualAreas(kind, *visual, AErrors);
+        return;
+    }
     int start = 0;
     int count = 0;
     while (AErrors->Next(start, count)) {
         QPoint p1;
         QPoint p2;
-        if (!FOwner->FWidgetKind->MayShow(start, count) || !FOwner->PosFromChar(start, p1))
+        if (!kind.MayShow(start, count) || !FOwner->PosFromChar(start, p1))
             continue;
         // Where the word's end has no place on the word's line (the end of
         // the text, or the start of the next displayed line), the area ends

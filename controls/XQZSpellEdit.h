@@ -16,10 +16,16 @@
 // - fragments are the lines as the widget displays them: for the document
 //   editors every layout line of every block (a wrapped paragraph gives one
 //   fragment per displayed line), numbered by a running index from the top of
-//   the document; a QLineEdit has the single fragment 0;
+//   the document; a paragraph QPlainTextEdit has not laid out yet (it lays
+//   out only what it shows) is one fragment until it is shown, so that no
+//   edit, however large, makes the adapter lay out text out of view; a
+//   QLineEdit has the single fragment 0;
 // - positions are the widget's own 0-based character positions (QTextCursor
 //   positions, QLineEdit cursor positions);
-// - the tag is always 0 (one display row per fragment).
+// - the tag is always 0 (one display row per fragment);
+// - a line that does not show in logical order (right-to-left or mixed
+//   text) gives a misspelled word one area per visual run, taken from the
+//   shaped line.
 
 #include "framework/XQZExport.h"
 #include "spell/XQZSpellBase.h"

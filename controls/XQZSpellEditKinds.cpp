@@ -1,5 +1,7 @@
 #include "controls/XQZSpellEditKinds_p.h"
 
+#include "framework/XQZVisualRuns.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
@@ -18,6 +20,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -56,11 +59,15 @@ struct TScrollAreaAccess : QAbstractScrollArea
 // block), which needs no shaping, unlike a caret rectangle.
 struct TPlainTextEditAccess : QPlainTextEdit
 {
-    static int BlockBottom(const QPlainTextEdit *AEdit, const QTextBlock &ABlock)
+    static QRectF BlockGeometry(const QPlainTextEdit *AEdit, const QTextBlock &ABlock)
     {
         auto geometry = &TPlainTextEditAccess::blockBoundingGeometry;
+        return (AEdit->*geometry)(ABlock);
+    }
+    static QPointF ContentOffset(const QPlainTextEdit *AEdit)
+    {
         auto offset = &TPlainTextEditAccess::contentOffset;
-        return qCeil((AEdit->*geometry)(ABlock).translated((AEdit->*offset)()).bottom());
+        return (AEdit->*offset)();
     }
 };
 
@@ -159,19 +166,62 @@ int TLineEditKind::LineFromChar(int APos)
     return APos >= 0 && APos <= TextLength() ? 0 : -1;
 }
 
-TXQZRowLayout &TLineEditKind::Row()
+void TLineEditKind::Refresh()
 {
     QLineEdit *edit = Edit();
     const QString text = edit->displayText();
-    if (!FLayoutValid || text.size() != FRow.Length()) {
+    if (FLayoutValid && text.size() == FTextLength)
+        return;
+    FTextLength = text.size();
+    FShaped.reset();
+    FPlainLeftToRight = XQZIsPlainLeftToRight(text.constData(), int(text.size()));
+    if (FPlainLeftToRight) {
         // Laid out as the line edit lays out its own text; only the part a
-        // change touched is laid out again.
+        // change touched is laid out again. The widget lays out its text in
+        // the text's own direction, whatever its layout direction.
         FRow.SetFont(edit->font());
-        FRow.SetDirection(edit->layoutDirection());
+        FRow.SetDirection(Qt::LayoutDirectionAuto);
         FRow.SetText(text);
-        FLayoutValid = true;
     }
+    FLayoutValid = true;
+}
+
+TXQZRowLayout &TLineEditKind::Row()
+{
+    Refresh();
     return FRow;
+}
+
+bool TLineEditKind::PlainLeftToRight()
+{
+    Refresh();
+    return FPlainLeftToRight;
+}
+
+QTextLine TLineEditKind::Shaped()
+{
+    Refresh();
+    if (!FShaped) {
+        // The row's pieces are placed side by side in logical order, which
+        // is not where a right-to-left run shows: such a text is shaped as
+        // the widget shapes its own, one line in the text's direction.
+        QLineEdit *edit = Edit();
+        FShaped = std::make_unique<QTextLayout>(edit->displayText(), edit->font());
+        QTextOption option;
+        option.setTextDirection(Qt::LayoutDirectionAuto);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        FShaped->setTextOption(option);
+        FShaped->setCacheEnabled(true);
+        FShaped->beginLayout();
+        FShaped->createLine();
+        FShaped->endLayout();
+    }
+    return FShaped->lineAt(0);
+}
+
+qreal TLineEditKind::X(int APos)
+{
+    return PlainLeftToRight() ? Row().X(APos) : Shaped().cursorToX(APos);
 }
 
 bool TLineEditKind::TextOrigin(QPoint &AResult)
@@ -181,7 +231,7 @@ bool TLineEditKind::TextOrigin(QPoint &AResult)
         return true;
     }
     const QRect caret = Edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    const int caretX = qRound(Row().X(Edit()->cursorPosition()));
+    const int caretX = qRound(X(Edit()->cursorPosition()));
     AResult = QPoint(caret.x() + LINE_EDIT_CURSOR_MARGIN - caretX, caret.y());
     return true;
 }
@@ -195,7 +245,7 @@ bool TLineEditKind::PosFromChar(int APos, QPoint &AResult)
     QPoint origin;
     if (!TextOrigin(origin))
         return false;
-    AResult = origin + QPoint(qRound(Row().X(APos)), 0);
+    AResult = origin + QPoint(qRound(X(APos)), 0);
     return true;
 }
 
@@ -206,8 +256,17 @@ bool TLineEditKind::LineOrigin(int ALine, QPoint &AResult)
     QPoint origin;
     if (!TextOrigin(origin))
         return false;
-    AResult = origin + QPoint(qRound(Row().X(0)), 0);
+    AResult = origin + QPoint(qRound(X(0)), 0);
     return true;
+}
+
+std::optional<TEditWidgetKind::TVisualLine> TLineEditKind::VisualLine(int ALine)
+{
+    if (ALine != 0 || PlainLeftToRight())
+        return std::nullopt;
+    const QTextLine line = Shaped();
+    // The line's origin is where position 0 stands (LineOrigin).
+    return TVisualLine{line, 0, qRound(line.x() - line.cursorToX(0))};
 }
 
 QString TLineEditKind::LineText(int ALine)
@@ -251,9 +310,16 @@ void TLineEditKind::PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZSpel
     area.adjust(margins.left(), 0, -margins.right(), 0);
     // The origin is asked once, and only the errors in view get areas: a
     // long line costs the part of it that shows.
-    TXQZRowLayout &row = Row();
-    FVisibleFirst = std::max(row.FirstExtentAbove(area.left() - origin.x()) - 2, 0);
-    FVisibleLast = row.FirstExtentAbove(area.right() - origin.x()) + 1;
+    if (PlainLeftToRight()) {
+        TXQZRowLayout &row = Row();
+        FVisibleFirst = std::max(row.FirstExtentAbove(area.left() - origin.x()) - 2, 0);
+        FVisibleLast = row.FirstExtentAbove(area.right() - origin.x()) + 1;
+    } else {
+        // The code units in view are no single range in a right-to-left
+        // or mixed line: every error gets its areas, clipped when drawn.
+        FVisibleFirst = 0;
+        FVisibleLast = std::numeric_limits<int>::max();
+    }
     FPaintOrigin = origin;
     FPainting = true;
     struct TPaintEnd
@@ -264,7 +330,10 @@ void TLineEditKind::PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZSpel
     QPainter painter(ATarget);
     painter.setClipRect(area);
     const int height = edit->fontMetrics().height();
-    ALink->DrawErrors(&painter, 0, 0, origin.x(), origin.y() + height - 1, nullptr);
+    // Areas are relative to the line's origin, where its first character
+    // stands (the right end of a right-to-left line).
+    const int lineX = origin.x() + qRound(X(0));
+    ALink->DrawErrors(&painter, 0, 0, lineX, origin.y() + height - 1, nullptr);
 }
 
 bool TLineEditKind::MayShow(int AStart, int ACount) const
@@ -360,15 +429,20 @@ bool TDocumentEditKind::LineOrigin(int ALine, QPoint &AResult)
                 AResult = known.second;
                 return true;
             }
-    QTextCursor cursor(Document());
-    cursor.setPosition(std::min(FLines.Line(ALine).Start, TextLength()));
-    AResult = CursorRect(cursor).topLeft();
+    AResult = LineOriginOf(FLines.Line(ALine));
     if (FPainting) {
         if (FOrigins.size() >= 4)
             FOrigins.erase(FOrigins.begin());
         FOrigins.emplace_back(ALine, AResult);
     }
     return true;
+}
+
+QPoint TDocumentEditKind::LineOriginOf(const TXQZTextLineIndex::TLine &ALine)
+{
+    QTextCursor cursor(Document());
+    cursor.setPosition(std::min(ALine.Start, TextLength()));
+    return CursorRect(cursor).topLeft();
 }
 
 QString TDocumentEditKind::LineText(int ALine)
@@ -394,6 +468,28 @@ bool TDocumentEditKind::LineSpan(int ALine, int &AStart, int &ALength)
     return true;
 }
 
+std::optional<TEditWidgetKind::TVisualLine> TDocumentEditKind::VisualLine(int ALine)
+{
+    if (!FLines.HasLine(ALine))
+        return std::nullopt;
+    const TXQZTextLineIndex::TLine &known = FLines.Line(ALine);
+    const QTextBlock block = Document()->findBlockByNumber(known.Block);
+    QTextLayout *layout = block.isValid() ? block.layout() : nullptr;
+    if (!layout || known.Index >= layout->lineCount())
+        return std::nullopt;
+    const QTextLine line = layout->lineAt(known.Index);
+    // The layout's own text is shared, not copied; only the line's part of
+    // it is looked at.
+    const QString text = layout->text();
+    const int from = std::clamp(line.textStart(), 0, int(text.size()));
+    const int length = std::clamp(line.textLength(), 0, int(text.size()) - from);
+    if (XQZIsPlainLeftToRight(text.constData() + from, length) && block.textDirection() != Qt::RightToLeft)
+        return std::nullopt;
+    // The line's origin is where its first character's caret stands
+    // (LineOrigin).
+    return TVisualLine{line, block.position(), qRound(line.x() - line.cursorToX(from))};
+}
+
 void TDocumentEditKind::PaintWidget(QWidget *ATarget, QPaintEvent *AEvent)
 {
     Q_UNUSED(ATarget);
@@ -405,10 +501,11 @@ int TDocumentEditKind::FirstVisibleLine(const QTextBlock &ATop)
     return std::max(FLines.BlockFirstLine(ATop.blockNumber()), 0);
 }
 
-bool TDocumentEditKind::VisibleLinesCurrent(const QTextBlock &ATop)
+bool TDocumentEditKind::RefreshVisibleLines(const QTextBlock &ATop, TXQZSpellLink *ALink, bool &AChanged)
 {
     if (!Document())
         return false;
+    const bool onDemand = LineSource().BlocksOnDemand;
     const int height = PaintTarget() ? PaintTarget()->height() : 0;
     for (QTextBlock block = ATop; block.isValid(); block = block.next()) {
         // The layouts free their shaped glyphs after laying out; every caret
@@ -417,24 +514,41 @@ bool TDocumentEditKind::VisibleLinesCurrent(const QTextBlock &ATop)
         if (QTextLayout *layout = block.layout())
             layout->setCacheEnabled(true);
         const int number = block.blockNumber();
-        const int first = FLines.BlockFirstLine(number);
-        if (first < 0)
+        if (FLines.BlockFirstLine(number) < 0)
             return false;
-        const int count = FLines.BlockLineCount(number);
-        const QTextLayout *blockLayout = block.layout();
-        const int lineCount = block.isVisible() && blockLayout ? blockLayout->lineCount() : 0;
-        if (lineCount != count)
+        if (onDemand) {
+            // A block shown now that was read before it was laid out (or
+            // laid out anew since): its lines replace the ones read, and
+            // only their errors are forgotten.
+            if (const auto replaced = FLines.RefreshBlock(number)) {
+                ALink->InvalidateFragments(replaced->First, replaced->Removed, replaced->Added);
+                AChanged = true;
+            }
+        } else if (!BlockLinesCurrent(block)) {
             return false;
-        for (int k = 0; k < count; ++k) {
-            const QTextLine line = blockLayout->lineAt(k);
-            const TXQZTextLineIndex::TLine &known = FLines.Line(first + k);
-            if (known.Start != block.position() + line.textStart() || known.Length != line.textLength())
-                return false;
         }
         // The blocks below the last visible one are not touched: the
         // layout would have to lay them out first.
         if (BlockBottom(block) >= height)
             break;
+    }
+    return true;
+}
+
+bool TDocumentEditKind::BlockLinesCurrent(const QTextBlock &ABlock)
+{
+    const int number = ABlock.blockNumber();
+    const int first = FLines.BlockFirstLine(number);
+    const int count = FLines.BlockLineCount(number);
+    const QTextLayout *blockLayout = ABlock.layout();
+    const int lineCount = ABlock.isVisible() && blockLayout ? blockLayout->lineCount() : 0;
+    if (first < 0 || lineCount != count)
+        return false;
+    for (int k = 0; k < count; ++k) {
+        const QTextLine line = blockLayout->lineAt(k);
+        const TXQZTextLineIndex::TLine &known = FLines.Line(first + k);
+        if (known.Start != ABlock.position() + line.textStart() || known.Length != line.textLength())
+            return false;
     }
     return true;
 }
@@ -446,15 +560,18 @@ void TDocumentEditKind::PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZ
     // Lines that changed without notice (wrapping or tab settings, another
     // document given to the widget) are taken up before anything is drawn
     // from them.
-    bool changed = FLines.Sync();
+    BeginPaint();
+    bool reset = FLines.Sync();
+    bool changed = false;
     FOrigins.clear();
-    if (!VisibleLinesCurrent(top)) {
+    if (!RefreshVisibleLines(top, ALink, changed)) {
         FLines.Invalidate();
         FLines.Sync();
-        changed = true;
+        reset = true;
     }
-    if (changed) {
+    if (reset)
         ALink->Invalidate(liErrors);
+    if (reset || changed) {
         bool redraw = false;
         ALink->InvalidateCaret(ALink->CaretHidden(), redraw);
     }
@@ -470,6 +587,7 @@ void TDocumentEditKind::PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZ
             Kind.FLines.HoldSync(false);
             Kind.FPainting = false;
             Kind.FOrigins.clear();
+            Kind.EndPaint();
         }
     } release{*this};
     QTextDocument *doc = Document();
@@ -569,9 +687,49 @@ template class TDocumentEditOf<QTextEdit>;
 // ===========================================================================
 // TPlainTextEditKind
 
+QRectF TPlainTextEditKind::BlockGeometry(const QTextBlock &ABlock) const
+{
+    QAbstractTextDocumentLayout *layout = Edit()->document()->documentLayout();
+    const int number = ABlock.blockNumber();
+    if (!FKeepGeometry || FGeometryBlock < 0 || number < FGeometryBlock) {
+        const QRectF geometry = TPlainTextEditAccess::BlockGeometry(Edit(), ABlock);
+        if (!FKeepGeometry)
+            return geometry;
+        FGeometryBlock = number;
+        FGeometryOffset = geometry.top() - layout->blockBoundingRect(ABlock).top();
+        return geometry;
+    }
+    // The same sums as the widget's walk: the heights of the blocks
+    // between, one after the other.
+    QTextBlock block = Edit()->document()->findBlockByNumber(FGeometryBlock);
+    for (; block.isValid() && block.blockNumber() < number; block = block.next())
+        FGeometryOffset += layout->blockBoundingRect(block).height();
+    FGeometryBlock = number;
+    return layout->blockBoundingRect(ABlock).translated(0, FGeometryOffset);
+}
+
 int TPlainTextEditKind::BlockBottom(const QTextBlock &ABlock) const
 {
-    return TPlainTextEditAccess::BlockBottom(Edit(), ABlock);
+    return qCeil(BlockGeometry(ABlock).translated(TPlainTextEditAccess::ContentOffset(Edit())).bottom());
+}
+
+QPoint TPlainTextEditKind::LineOriginOf(const TXQZTextLineIndex::TLine &ALine)
+{
+    // The caret rectangle as the widget computes it, from the walked block
+    // geometry: a block not laid out yet is left to the widget.
+    const QTextBlock block = Edit()->document()->findBlockByNumber(ALine.Block);
+    const QTextLayout *layout = block.isValid() ? block.layout() : nullptr;
+    if (!layout || layout->lineCount() == 0)
+        return TDocumentEditKind::LineOriginOf(ALine);
+    const int relative = ALine.Start - block.position();
+    const QTextLine line = layout->lineForTextPosition(relative);
+    if (!line.isValid())
+        return TDocumentEditKind::LineOriginOf(ALine);
+    const QPointF at = BlockGeometry(block).topLeft();
+    QRect rect = QRectF(at.x() + line.cursorToX(relative), at.y() + line.y(), 1, line.height()).toRect();
+    const QPointF offset = TPlainTextEditAccess::ContentOffset(Edit());
+    rect.translate(int(offset.x()), -int(-offset.y()));
+    return rect.topLeft();
 }
 
 QMenu *TPlainTextEditKind::StandardContextMenu(const QPoint &AAt)

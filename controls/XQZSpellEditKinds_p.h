@@ -15,8 +15,11 @@
 #include <QTextCursor>
 #include <QTextLayout>
 
+#include <QTextLine>
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -102,6 +105,27 @@ public:
     // own standard menu.
     virtual QMenu *CreateContextMenu(QWidget *AWatched, QContextMenuEvent *AEvent) = 0;
 
+    // A displayed line as shaped for the screen, for a line whose logical
+    // order is not its visual order.
+    struct TVisualLine
+    {
+        QTextLine Line;  // the shaped line (valid while its layout is unchanged)
+        int Offset = 0;  // absolute position of the layout's text position 0
+        // Added to an x from the line's own x (as XQZVisualAreas gives them)
+        // to make it relative to the line's origin (where LineOrigin puts
+        // the line's first character).
+        int ShiftX = 0;
+    };
+    // The shaped line of ALine when it is not plain left to right (a
+    // right-to-left paragraph, or a character that may run right to left):
+    // the areas of its errors are taken per visual run. Nothing for a plain
+    // left-to-right line, whose areas come from character positions.
+    virtual std::optional<TVisualLine> VisualLine(int ALine)
+    {
+        Q_UNUSED(ALine);
+        return std::nullopt;
+    }
+
 protected:
     explicit TEditWidgetKind(QWidget *E);
     QWidget *Widget() const { return FEdit.data(); }
@@ -145,11 +169,26 @@ public:
     void PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZSpellLink *ALink) override;
     bool MayShow(int AStart, int ACount) const override;
     QMenu *CreateContextMenu(QWidget *AWatched, QContextMenuEvent *AEvent) override;
+    std::optional<TVisualLine> VisualLine(int ALine) override;
 
 private:
     QLineEdit *Edit() const;
+    // True when the text shows in logical order (no character that may run
+    // right to left): positions come from the row.
+    bool PlainLeftToRight();
+    // The text shaped as one line, as the widget shapes its own (font,
+    // the text's direction, trailing spaces): kept until the text or font
+    // changes.
+    QTextLine Shaped();
+    // The x of the boundary in front of APos from the text's origin, from
+    // the row or the shaped line as the text needs.
+    qreal X(int APos);
+    // Takes up a change of the text or font: which of the two layouts
+    // below serves the text, and the row laid out anew where it serves.
+    void Refresh();
     // The widget's text laid out as it lays it out, in pieces: a change
-    // lays out only what it touched, a position costs one piece.
+    // lays out only what it touched, a position costs one piece (for a
+    // plain left-to-right text only).
     TXQZRowLayout &Row();
     // Where the widget shows position 0 now (alignment, margins, horizontal
     // scrolling), told by its caret rectangle; asked once per paint.
@@ -157,6 +196,9 @@ private:
 
     TXQZRowLayout FRow;
     bool FLayoutValid = false;
+    qsizetype FTextLength = 0;  // of the text last taken up
+    bool FPlainLeftToRight = true;
+    std::unique_ptr<QTextLayout> FShaped;
     // While the marks are painted: the origin, and the code units in view.
     bool FPainting = false;
     QPoint FPaintOrigin;
@@ -189,6 +231,7 @@ public:
     void PaintWidget(QWidget *ATarget, QPaintEvent *AEvent) override;
     void PaintErrors(QWidget *ATarget, const QRect &AUpdate, TXQZSpellLink *ALink) override;
     QMenu *CreateContextMenu(QWidget *AWatched, QContextMenuEvent *AEvent) override;
+    std::optional<TVisualLine> VisualLine(int ALine) override;
 
 protected:
     explicit TDocumentEditKind(QAbstractScrollArea *E);
@@ -202,6 +245,13 @@ protected:
     virtual QMenu *StandardContextMenu(const QPoint &AAt) = 0;
     // The bottom of a block in viewport coordinates (no shaping needed).
     virtual int BlockBottom(const QTextBlock &ABlock) const = 0;
+    // The origin of a displayed line in viewport coordinates: where the
+    // widget's caret at the line's first character stands.
+    virtual QPoint LineOriginOf(const TXQZTextLineIndex::TLine &ALine);
+    // One paint of the marks begins or ends: what the widget's geometry
+    // answers may be kept in between (the view does not change then).
+    virtual void BeginPaint() {}
+    virtual void EndPaint() {}
     // The index's view of the document (wrap width, how blocks are laid out).
     virtual TXQZTextLineIndex::TSource LineSource() const = 0;
 
@@ -209,9 +259,14 @@ protected:
 
 private:
     int FirstVisibleLine(const QTextBlock &ATop);
-    // False when the laid-out lines of the visible blocks are no longer the
-    // ones of the index (the layout changed without any notice).
-    bool VisibleLinesCurrent(const QTextBlock &ATop);
+    // Takes up the lines of the visible blocks as their layout shows them
+    // (ALink forgets the errors of the lines replaced; AChanged tells that
+    // some were). False when the index has to start afresh: the lines of a
+    // visible block changed without any notice in a layout that lays out
+    // the whole document.
+    bool RefreshVisibleLines(const QTextBlock &ATop, TXQZSpellLink *ALink, bool &AChanged);
+    // True when the index holds the block's lines as its layout has them.
+    bool BlockLinesCurrent(const QTextBlock &ABlock);
 
     TXQZTextLineIndex FLines;
     // While the marks are painted: the origins of the lines asked last.
@@ -251,7 +306,29 @@ public:
 protected:
     QMenu *StandardContextMenu(const QPoint &AAt) override;
     int BlockBottom(const QTextBlock &ABlock) const override;
+    QPoint LineOriginOf(const TXQZTextLineIndex::TLine &ALine) override;
     TXQZTextLineIndex::TSource LineSource() const override;
+    void BeginPaint() override
+    {
+        FKeepGeometry = true;
+        FGeometryBlock = -1;
+    }
+    void EndPaint() override
+    {
+        FKeepGeometry = false;
+        FGeometryBlock = -1;
+    }
+
+private:
+    // A block's geometry as the widget's blockBoundingGeometry answers it
+    // (without the content offset). The widget walks from its top block to
+    // the block asked for, each time; during a paint, which asks for the
+    // visible blocks in order, the walk goes on from the block asked last.
+    QRectF BlockGeometry(const QTextBlock &ABlock) const;
+
+    bool FKeepGeometry = false;       // while painting
+    mutable int FGeometryBlock = -1;  // the block asked last in this paint (-1: none)
+    mutable qreal FGeometryOffset = 0;  // its offset from the widget's top block
 };
 
 class XQZ_EXPORT TTextEditKind final : public TDocumentEditOf<QTextEdit>

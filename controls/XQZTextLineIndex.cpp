@@ -102,7 +102,9 @@ TXQZTextLineIndex::TLinesReplaced TXQZTextLineIndex::TextChanged()
     constexpr int MAX_BLOCKS_READ = 64;
     if (FPending.LastBlock - FPending.FirstBlock >= MAX_BLOCKS_READ)
         return {FPending.FirstLine, ALL, 0};
-    ReadLines(FPending.LastBlock, -1);
+    // The edited blocks are laid out if the layout has not done so yet: the
+    // widget shows them next to where the user works.
+    ReadLines(FPending.LastBlock, -1, true);
     if (FPending.LastBlock + 1 >= int(FBlockFirst.size()))
         return {FPending.FirstLine, ALL, 0};
     const int added = FBlockFirst[std::size_t(FPending.LastBlock) + 1] - FPending.FirstLine;
@@ -174,7 +176,34 @@ void TXQZTextLineIndex::DocumentEdited(int APos, int ARemoved, int AAdded)
     FEditedBlock = FEditedBlock < 0 ? number : std::min(FEditedBlock, number);
 }
 
-void TXQZTextLineIndex::ReadLines(int AToBlock, int AToLine)
+void TXQZTextLineIndex::BlockLines(const QTextBlock &ABlock, int ANumber, bool AOnDemand,
+                                   std::vector<TLine> &AResult) const
+{
+    if (!ABlock.isVisible())
+        return;
+    const int position = ABlock.position();
+    const QTextLayout *blockLayout = ABlock.layout();
+    if (!blockLayout || blockLayout->lineCount() == 0) {
+        if (AOnDemand) {
+            AResult.push_back(TLine{ANumber, 0, position, std::max(ABlock.length() - 1, 0), true});
+            return;
+        }
+        FDocument->documentLayout()->blockBoundingRect(ABlock);
+        blockLayout = ABlock.layout();
+    } else if (!AOnDemand) {
+        // The rich-text layout's bounding rectangle of a block finishes its
+        // work up to the block (lines left over from an earlier width are
+        // not taken for current).
+        FDocument->documentLayout()->blockBoundingRect(ABlock);
+    }
+    const int count = blockLayout ? blockLayout->lineCount() : 0;
+    for (int k = 0; k < count; ++k) {
+        const QTextLine line = blockLayout->lineAt(k);
+        AResult.push_back(TLine{ANumber, k, position + line.textStart(), line.textLength()});
+    }
+}
+
+void TXQZTextLineIndex::ReadLines(int AToBlock, int AToLine, bool ALayOut)
 {
     QTextDocument *doc = FDocument.data();
     if (!doc)
@@ -182,29 +211,37 @@ void TXQZTextLineIndex::ReadLines(int AToBlock, int AToLine)
     int number = int(FBlockFirst.size()) - 1;
     if (number > AToBlock && int(FLines.size()) > AToLine)
         return;
-    QAbstractTextDocumentLayout *layout = doc->documentLayout();
-    // A plain-text layout lays out blocks on demand (and forgets every
-    // block's lines when it re-wraps), so a block without lines is laid out
-    // here; a rich-text layout lays out lazily from the top, and its
-    // bounding rectangle of a block finishes that work up to the block
-    // (lines left over from an earlier width are not taken for current).
-    const bool onDemand = FSource().BlocksOnDemand;
+    const bool onDemand = FSource().BlocksOnDemand && !ALayOut;
     for (QTextBlock block = doc->findBlockByNumber(number);
          block.isValid() && (number <= AToBlock || int(FLines.size()) <= AToLine);
          block = block.next(), ++number) {
-        if (block.isVisible()) {
-            if (!onDemand || !block.layout() || block.layout()->lineCount() == 0)
-                layout->blockBoundingRect(block);
-            const QTextLayout *blockLayout = block.layout();
-            const int count = blockLayout ? blockLayout->lineCount() : 0;
-            const int position = block.position();
-            for (int k = 0; k < count; ++k) {
-                const QTextLine line = blockLayout->lineAt(k);
-                FLines.push_back(TLine{number, k, position + line.textStart(), line.textLength()});
-            }
-        }
+        BlockLines(block, number, onDemand, FLines);
         FBlockFirst.push_back(int(FLines.size()));
     }
+}
+
+std::optional<TXQZTextLineIndex::TLinesReplaced> TXQZTextLineIndex::RefreshBlock(int ABlock)
+{
+    QTextDocument *doc = FDocument.data();
+    if (!doc || !FValid || ABlock < 0 || ABlock + 1 >= int(FBlockFirst.size()))
+        return std::nullopt;
+    const QTextBlock block = doc->findBlockByNumber(ABlock);
+    if (!block.isValid())
+        return std::nullopt;
+    std::vector<TLine> fresh;
+    BlockLines(block, ABlock, FSource().BlocksOnDemand, fresh);
+    const int first = FBlockFirst[std::size_t(ABlock)];
+    const int old = FBlockFirst[std::size_t(ABlock) + 1] - first;
+    const auto begin = FLines.begin() + first;
+    if (int(fresh.size()) == old && std::equal(fresh.begin(), fresh.end(), begin))
+        return std::nullopt;
+    FLines.erase(begin, begin + old);
+    FLines.insert(FLines.begin() + first, fresh.begin(), fresh.end());
+    const int delta = int(fresh.size()) - old;
+    if (delta != 0)
+        for (std::size_t b = std::size_t(ABlock) + 1; b < FBlockFirst.size(); ++b)
+            FBlockFirst[b] += delta;
+    return TLinesReplaced{first, old, int(fresh.size())};
 }
 
 bool TXQZTextLineIndex::HasLine(int ALine)

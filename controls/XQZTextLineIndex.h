@@ -6,6 +6,11 @@
 // edit, a layout change or another document makes them stale: an edit drops
 // only the lines from the edited block on, so typing near the top of a long
 // document never reads the rest of it.
+//
+// A layout that lays out blocks only when they are shown (the plain-text
+// layout) is never made to lay out a block: a block it has not laid out yet
+// is read as one line holding the whole paragraph, as that layout counts it
+// too, and its real lines are taken up (RefreshBlock) once it is shown.
 
 #include "framework/XQZExport.h"
 
@@ -18,8 +23,10 @@
 #include <QTextOption>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
+class QTextBlock;
 class QTextDocument;
 
 class XQZ_EXPORT TXQZTextLineIndex : public QObject
@@ -44,6 +51,14 @@ public:
         int Index;   // line number inside the block's layout
         int Start;   // absolute position of its first character
         int Length;  // its characters, trailing spaces included
+        // The block was not laid out when read: the line is the whole
+        // paragraph, not a line of its layout.
+        bool Whole = false;
+        bool operator==(const TLine &A) const
+        {
+            return Block == A.Block && Index == A.Index && Start == A.Start && Length == A.Length
+                   && Whole == A.Whole;
+        }
     };
 
     // What the index reads: the document shown, the width its lines wrap at
@@ -89,6 +104,11 @@ public:
     int BlockLineCount(int ABlock);
     // The line that holds position APos (-1 when none).
     int LineFromChar(int APos);
+    // Reads a block that was read before again as its layout shows it now
+    // (a block laid out since it was read as one whole line, or laid out
+    // anew): which lines that replaced, nothing when they stayed the same
+    // or the block was not read yet.
+    std::optional<TLinesReplaced> RefreshBlock(int ABlock);
 
 private:
     // What a document's lines are wrapped by as a whole: a layout that
@@ -114,9 +134,14 @@ private:
 
     // Drops the lines of the blocks from ABlock on.
     void TruncateLines(int ABlock);
+    // The lines of a visible block as its layout has them; a block not laid
+    // out yet is laid out first, unless the layout lays out blocks on demand
+    // (then it is one whole line).
+    void BlockLines(const QTextBlock &ABlock, int ANumber, bool AOnDemand, std::vector<TLine> &AResult) const;
     // Reads blocks until the index holds block AToBlock and line AToLine
-    // (or the document ends).
-    void ReadLines(int AToBlock, int AToLine);
+    // (or the document ends); ALayOut lays out the blocks read that the
+    // layout has not laid out yet.
+    void ReadLines(int AToBlock, int AToLine, bool ALayOut = false);
     // The document reports an edit (before its layout takes it up).
     void DocumentEdited(int APos, int ARemoved, int AAdded);
 

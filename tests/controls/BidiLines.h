@@ -17,12 +17,15 @@ namespace biditest {
 using Spans = QList<QPair<int, int>>;
 
 // The x spans of the glyphs of [AFrom, ATo) of AText, shaped in AFont as
-// one unwrapped line at x 0, from Qt's glyph runs.
-inline Spans GlyphSpans(const QString &AText, const QFont &AFont, int AFrom, int ATo)
+// one unwrapped line at x 0 (in the paragraph direction given, else the
+// text's own), from Qt's glyph runs.
+inline Spans GlyphSpans(const QString &AText, const QFont &AFont, int AFrom, int ATo,
+                        Qt::LayoutDirection ADirection = Qt::LayoutDirectionAuto)
 {
     QTextLayout layout(AText, AFont);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(ADirection);
     layout.setTextOption(option);
     layout.beginLayout();
     QTextLine line = layout.createLine();
@@ -54,7 +57,8 @@ inline const Line LINES[] = {
 // Every mark drawn for the line lies under the glyphs of one misspelled
 // word, and every misspelled word's glyphs are covered by its marks.
 inline void ExpectMarksUnderWords(const Line &ALine, const QFont &AFont, int AOriginX,
-                           const QList<spelledit::DrawingChecker::Span> &AMarks)
+                                  const QList<spelledit::DrawingChecker::Span> &AMarks,
+                                  Qt::LayoutDirection ADirection = Qt::LayoutDirectionAuto)
 {
     ASSERT_FALSE(AMarks.isEmpty()) << ALine.Name;
     std::string seen;
@@ -64,7 +68,7 @@ inline void ExpectMarksUnderWords(const Line &ALine, const QFont &AFont, int AOr
     for (const QString &word : ALine.Wrong) {
         const int at = int(ALine.Text.indexOf(word));
         ASSERT_GE(at, 0);
-        words.append(GlyphSpans(ALine.Text, AFont, at, at + int(word.size())));
+        words.append(GlyphSpans(ALine.Text, AFont, at, at + int(word.size()), ADirection));
     }
     for (const auto &mark : AMarks) {
         bool inside = false;

@@ -45,16 +45,28 @@ QTextCursor CursorOf(QWidget *E)
     return QTextCursor(DocumentOf(E));
 }
 
-// Every line the widget displays, from its own layout (all laid out).
+// Every line the widget displays, from its own layout. The rich-text layout
+// lays out the whole document; the plain-text layout lays out a paragraph
+// only when it is shown, and counts one not laid out yet as one line: so
+// does the adapter, and it is not laid out here.
 QList<Line> Displayed(QWidget *E)
 {
     QTextDocument *doc = DocumentOf(E);
     QAbstractTextDocumentLayout *layout = doc->documentLayout();
-    layout->documentSize();
+    const bool onDemand = qobject_cast<QPlainTextEdit *>(E) != nullptr;
+    if (!onDemand)
+        layout->documentSize();
     QList<Line> lines;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         if (!block.isVisible())
             continue;
+        if (onDemand && (!block.layout() || block.layout()->lineCount() == 0)) {
+            QString text = block.text();
+            text.replace(QChar(0x2028), QLatin1Char(' '));
+            text.replace(QChar(0xFFFC), QLatin1Char(' '));
+            lines.append({block.position(), text});
+            continue;
+        }
         if (!block.layout() || block.layout()->lineCount() == 0)
             layout->blockBoundingRect(block);
         const QTextLayout *blockLayout = block.layout();
@@ -342,5 +354,123 @@ TEST(LinesDuringEditNotice, AreReadAgainAfterTheEdit)
         QObject::disconnect(connection);
         EXPECT_EQ(reads, 1);
         ExpectDisplayedLines(s, "after the edit");
+    }
+}
+
+// A paste of thousands of paragraphs, its undo and its redo: the adapter
+// lays out no paragraph the widget does not show (the plain-text layout
+// counts one it has not laid out as one line, and so does the adapter);
+// paragraphs scrolled into view later get their marks under their words.
+TEST(LinesOfALargePaste, NoParagraphOutOfViewIsLaidOut)
+{
+    QString paste;
+    for (int i = 0; i < 3000; ++i)
+        paste += QStringLiteral("Paragraph %1 holds a wrongg word and enough other words to wrap twice "
+                                "in the narrow view of this test\n")
+                     .arg(i);
+    auto laidOut = [](QWidget *E) {
+        int count = 0;
+        for (QTextBlock block = DocumentOf(E)->begin(); block.isValid(); block = block.next())
+            if (block.layout() && block.layout()->lineCount() > 0)
+                ++count;
+        return count;
+    };
+    // The same steps on a bare widget and on one with the adapter.
+    auto steps = [&](QWidget *E, std::vector<int> &ALaidOut) {
+        auto *plain = static_cast<QPlainTextEdit *>(E);
+        QTextCursor c = plain->textCursor();
+        c.movePosition(QTextCursor::End);
+        c.insertText(paste);
+        plain->setTextCursor(c);
+        Render(E);
+        ALaidOut.push_back(laidOut(E));
+        plain->undo();
+        Render(E);
+        plain->redo();
+        Render(E);
+        ALaidOut.push_back(laidOut(E));
+    };
+    std::vector<int> bare;
+    {
+        auto e = MakeEdit(Kind::Plain, QStringLiteral("Start."), QSize(300, 120));
+        steps(e.get(), bare);
+    }
+    Spelled s(Kind::Plain, QStringLiteral("Start."), {QStringLiteral("wrongg")}, QSize(300, 120));
+    std::vector<int> spelled;
+    steps(s.Edit.get(), spelled);
+    ASSERT_EQ(spelled.size(), bare.size());
+    for (std::size_t i = 0; i < bare.size(); ++i) {
+        EXPECT_LT(bare[i], 100);
+        EXPECT_LE(spelled[i], bare[i] + 1) << "step " << i;
+    }
+
+    // Scrolled to paragraphs read before they were laid out.
+    auto *plain = static_cast<QPlainTextEdit *>(s.Edit.get());
+    plain->verticalScrollBar()->setValue(plain->verticalScrollBar()->maximum() / 2);
+    s.Paint();
+    const auto marks = s.Checker.Spans();
+    QList<QRect> words;  // each visible misspelled word: from its start to its end caret
+    const int height = s.Target()->height();
+    for (QTextBlock block = plain->cursorForPosition(QPoint(0, 0)).block(); block.isValid(); block = block.next()) {
+        const int at = int(block.text().indexOf(QStringLiteral("wrongg")));
+        QTextCursor c(block);
+        c.setPosition(block.position() + at);
+        const QRect start = plain->cursorRect(c);
+        if (start.top() >= height)
+            break;
+        c.setPosition(block.position() + at + 6);
+        words.append(QRect(QPoint(start.x(), start.top()), QPoint(plain->cursorRect(c).x(), start.bottom())));
+    }
+    ASSERT_FALSE(words.isEmpty());
+    for (const QRect &word : words) {
+        bool marked = false;
+        for (const auto &mark : marks)
+            marked = marked || (std::abs(mark.X1 - word.left()) <= 1 && std::abs(mark.X2 - word.right()) <= 1
+                                && mark.Y >= word.top() && mark.Y <= word.bottom() + 1);
+        EXPECT_TRUE(marked) << "no mark under the word at " << word.left() << "," << word.top();
+    }
+    EXPECT_EQ(marks.size(), words.size());
+}
+
+// The origin of every line in view is where the widget's own caret at the
+// line's first character stands: scrolled by part of a line and sideways,
+// with wrapped and unwrapped paragraphs.
+TEST(LineOrigins, AreTheWidgetsCaretPositions)
+{
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += i % 3 == 0 ? QStringLiteral("Paragraph %1 long enough to wrap in this view, with several more words\n").arg(i)
+                           : QStringLiteral("Short %1\n").arg(i);
+    for (const bool wrap : {true, false}) {
+        SCOPED_TRACE(wrap ? "wrapped" : "unwrapped");
+        Spelled s(Kind::Plain, text, {QStringLiteral("Paragraph"), QStringLiteral("Short")}, QSize(220, 160));
+        auto *plain = static_cast<QPlainTextEdit *>(s.Edit.get());
+        plain->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        plain->setCenterOnScroll(true);
+        s.Paint();
+        plain->verticalScrollBar()->setValue(plain->verticalScrollBar()->maximum() / 2 + 1);
+        if (!wrap)
+            plain->horizontalScrollBar()->setValue(17);
+        s.Paint();
+        const int top = s.Adapter->LineFromChar(plain->cursorForPosition(QPoint(0, 0)).position());
+        ASSERT_GE(top, 0);
+        QList<QPoint> carets;
+        for (int i = top; i < top + 12; ++i) {
+            QPoint origin;
+            ASSERT_TRUE(s.Adapter->LineOrigin(i, origin));
+            QTextCursor c(plain->document());
+            c.setPosition(s.Adapter->LineIndex(i));
+            carets.append(plain->cursorRect(c).topLeft());
+            EXPECT_EQ(origin, carets.last()) << "line " << i;
+        }
+        // The paint's marks are drawn from the same origins (each draw is
+        // given the line's x and a y on the line).
+        ASSERT_FALSE(s.Checker.Draws.isEmpty());
+        for (const auto &draw : s.Checker.Draws) {
+            bool found = false;
+            for (const QPoint &caret : carets)
+                found = found || (draw.X == caret.x() && draw.Y > caret.y() && draw.Y < caret.y() + 20);
+            EXPECT_TRUE(found) << "a draw at " << draw.X << "," << draw.Y << " starts on no line";
+        }
     }
 }
