@@ -4,7 +4,10 @@
 # misspelled words of the same text with the same dictionary. Runs alternate
 # (xqzspell, hunspell, xqzspell, ...) so that both see the same machine load.
 # Prints the median wall time of each, the ratio ours/hunspell and the peak
-# resident memory of each.
+# resident memory of each, and the peak of xqzspell with no dictionary at all
+# (--help): what the libraries it runs on hold before any work is done (Qt Core
+# with ICU, Qt Xml, libzip with libcrypto, and the Hunspell bridge with
+# libhunspell, which the engine loads at start).
 #
 # Usage: bench/xqzspell_vs_hunspell.sh BIN_DIR [RUNS]
 set -euo pipefail
@@ -47,6 +50,10 @@ for _ in $(seq "$runs"); do
   measure "$work/ref" hunspell -l -d en_US "$text"
 done
 
+# The libraries alone: the same program printing its help.
+/usr/bin/time -f "%M" -o "$work/time" "$tool" --help > /dev/null
+bare_m=$(tail -n 1 "$work/time")
+
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ours_t=$(cut -d' ' -f1 "$work/ours" | median)
 ref_t=$(cut -d' ' -f1 "$work/ref" | median)
@@ -57,6 +64,7 @@ printf 'xqzspell check --no-suggest: median %.2f s, peak memory %d KB, %d misspe
   "$ours_t" "$ours_m" "$(wc -l < "$work/ours.lastoutput")"
 printf 'hunspell -l -d en_US:        median %.2f s, peak memory %d KB, %d misspellings reported\n' \
   "$ref_t" "$ref_m" "$(wc -l < "$work/ref.lastoutput")"
+printf 'xqzspell --help (no dictionary):     peak memory %d KB\n' "$bare_m"
 awk -v a="$ours_t" -v b="$ref_t" -v ma="$ours_m" -v mb="$ref_m" 'BEGIN {
   if (b > 0) printf "time ratio ours/hunspell: %.2f (goal: at most 1.00)\n", a / b;
-  if (mb > 0) printf "peak memory ratio ours/hunspell: %.2f\n", ma / mb }'
+  if (mb > 0) printf "peak memory ratio ours/hunspell: %.2f (goal: at most 1.50)\n", ma / mb }'

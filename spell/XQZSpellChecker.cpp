@@ -35,6 +35,11 @@ const QString STATE_LIVE_SPELL_COLOR = QStringLiteral("LiveSpellColor");
 QList<TXQZSpellChecker *> *TXQZSpellChecker::FSpellCheckers = nullptr;
 
 TXQZSpellChecker::TXQZSpellChecker(QObject *AOwner)
+    : TXQZSpellChecker(AOwner, TXQZPersonalWords::DefaultFileName())
+{
+}
+
+TXQZSpellChecker::TXQZSpellChecker(QObject *AOwner, const QString &APersonalFileName)
     : TXQZSpellBase(AOwner)
 {
     FFiles = new TXQZDictFiles(this);
@@ -42,7 +47,7 @@ TXQZSpellChecker::TXQZSpellChecker(QObject *AOwner)
     FLiveSpellColor = DEF_LIVE_SPELL_COLOR;
     FPersonal = std::make_unique<TXQZPersonalWords>();
     try {
-        FPersonal->Load(TXQZPersonalWords::DefaultFileName());
+        FPersonal->Load(APersonalFileName);
     } catch (const EXQZPersonalWords &e) {
         // A checker is made before any window can show a message: the
         // program keeps working without the list, which stays untouched.

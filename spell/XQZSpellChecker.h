@@ -52,6 +52,12 @@ public:
     static constexpr TColor DEF_LIVE_SPELL_COLOR = clRed;
 
     explicit TXQZSpellChecker(QObject *AOwner = nullptr);
+    // A checker whose personal word list comes from APersonalFileName
+    // instead of the default file, which is then never read (empty: no file,
+    // words added are kept in memory only). A program that sets its own list
+    // makes its checker this way, so that the user's list neither costs
+    // time nor shows up in its results or warnings.
+    TXQZSpellChecker(QObject *AOwner, const QString &APersonalFileName);
     // Closes every file (destroying all dictionaries and their library
     // handles) and detaches every link.
     ~TXQZSpellChecker() override;
@@ -86,9 +92,10 @@ public:
     // Words the user taught: correct for every spelling dictionary, those
     // loaded now and those switched on later, as the engine takes them (its
     // case rules apply and suggestions offer them). The list is read from
-    // TXQZPersonalWords::DefaultFileName() when the checker is made; a file
-    // that cannot be read is reported once as a warning and stays untouched
-    // (PersonalWords()->Error() tells why).
+    // TXQZPersonalWords::DefaultFileName() (or the file given to the
+    // constructor) when the checker is made; a file that cannot be read is
+    // reported once as a warning and stays untouched (PersonalWords()->Error()
+    // tells why).
     const TXQZPersonalWords *PersonalWords() const { return FPersonal.get(); }
     QString PersonalFileName() const { return FPersonal->FileName(); }
     // Reads the list from another file (empty: keep added words in memory

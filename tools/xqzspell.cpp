@@ -13,10 +13,8 @@
 #include <QStringDecoder>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <vector>
 
 namespace {
@@ -100,23 +98,28 @@ struct TToolError
     Fail(AMessage.contains(AWhat) ? QString() : AWhat, AMessage);
 }
 
-// Standard output, buffered in large blocks.
+// Standard output, buffered in large blocks. The block is kept between
+// flushes: a long report reuses the same memory instead of growing and
+// freeing a new one every 64 KB.
 class TOutput
 {
 public:
+    static constexpr qsizetype BLOCK = qsizetype(1) << 16;
+
+    TOutput() { FBuffer.reserve(BLOCK + 4096); }
     ~TOutput() { Flush(); }
     void Line(const QString &S)
     {
         FBuffer += S.toUtf8();
         FBuffer += '\n';
-        if (FBuffer.size() >= 1 << 16)
+        if (FBuffer.size() >= BLOCK)
             Flush();
     }
     void Flush()
     {
         if (!FBuffer.isEmpty())
             std::fwrite(FBuffer.constData(), 1, std::size_t(FBuffer.size()), stdout);
-        FBuffer.clear();
+        FBuffer.resize(0); // keeps the capacity
         std::fflush(stdout);
     }
 
@@ -203,6 +206,9 @@ QString MessageOf(const std::exception &E)
 // Reads UTF-8 text in blocks of whole lines, so that large inputs are never
 // held twice in memory. Bytes that are not UTF-8 are refused, naming the
 // first line that holds them; a byte-order mark at the start is skipped.
+// The raw bytes and the decoded block live in buffers that are reused from
+// block to block: reading a large text allocates nothing once the first
+// blocks are in.
 class TTextReader
 {
 public:
@@ -221,22 +227,24 @@ public:
         }
         if (!opened)
             Fail(FWhat, QStringLiteral("cannot open: %1").arg(FFile.errorString()));
+        FCarry.reserve(2 * CHUNK);
     }
 
     const QString &What() const { return FWhat; }
 
     // The next block of whole lines (the last one possibly without its line
-    // break); false at the end of the input.
+    // break); false at the end of the input. ABlock's memory is reused.
     bool NextBlock(QString &ABlock)
     {
-        static constexpr qint64 CHUNK = qint64(1) << 16;
         while (!FEnd) {
-            const QByteArray chunk = FFile.read(CHUNK);
-            if (chunk.isEmpty() && FFile.error() != QFileDevice::NoError)
+            const qsizetype had = FCarry.size();
+            FCarry.resize(had + CHUNK);
+            const qint64 got = FFile.read(FCarry.data() + had, CHUNK);
+            if (got < 0)
                 Fail(FWhat, QStringLiteral("cannot read: %1").arg(FFile.errorString()));
-            if (chunk.isEmpty())
+            FCarry.resize(had + got);
+            if (got == 0)
                 FEnd = true;
-            FCarry += chunk;
             // A line break never lies inside a UTF-8 sequence, so a block up
             // to the last one decodes on its own.
             const qsizetype cut = FEnd ? FCarry.size() : FCarry.lastIndexOf('\n') + 1;
@@ -246,14 +254,12 @@ public:
             if (FFirst && FCarry.startsWith("\xEF\xBB\xBF"))
                 from = 3;
             FFirst = false;
-            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            ABlock = decoder.decode(QByteArrayView(FCarry.constData() + from, cut - from));
-            if (decoder.hasError()) {
-                const qsizetype bad = ABlock.indexOf(QChar::ReplacementCharacter);
-                const int line = FLines + int(ABlock.left(bad < 0 ? 0 : bad).count(QLatin1Char('\n'))) + 1;
-                Fail(FWhat, QStringLiteral("not UTF-8 text (line %1)").arg(line));
-            }
-            FCarry.remove(0, cut);
+            Decode(QByteArrayView(FCarry.constData() + from, cut - from), ABlock);
+            // The rest moves to the front of the same buffer (removing from
+            // the front would leave room there that the next read cannot use).
+            const qsizetype rest = FCarry.size() - cut;
+            std::memmove(FCarry.data(), FCarry.constData() + cut, std::size_t(rest));
+            FCarry.resize(rest);
             FLines += int(ABlock.count(QLatin1Char('\n')));
             if (!ABlock.isEmpty())
                 return true;
@@ -262,6 +268,22 @@ public:
     }
 
 private:
+    static constexpr qint64 CHUNK = qint64(1) << 16;
+
+    // Decodes ABytes into ABlock, in place of what it held.
+    void Decode(QByteArrayView ABytes, QString &ABlock)
+    {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        ABlock.resize(decoder.requiredSpace(ABytes.size()));
+        const QChar *end = decoder.appendToBuffer(ABlock.data(), ABytes);
+        ABlock.resize(end - ABlock.constData());
+        if (decoder.hasError()) {
+            const qsizetype bad = ABlock.indexOf(QChar::ReplacementCharacter);
+            const int line = FLines + int(ABlock.left(bad < 0 ? 0 : bad).count(QLatin1Char('\n'))) + 1;
+            Fail(FWhat, QStringLiteral("not UTF-8 text (line %1)").arg(line));
+        }
+    }
+
     QFile FFile;
     QString FWhat;
     QByteArray FCarry;
@@ -270,20 +292,12 @@ private:
     int FLines = 0;
 };
 
-// Loading a dictionary leaves megabytes of freed heap behind (the engine
-// builds its tables through many short-lived allocations); a long check run
-// should not keep them.
-void ReleaseFreedHeap()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
-
 class TTool
 {
 public:
-    explicit TTool(const TOptions &AOptions) : FOptions(AOptions) {}
+    // The checker starts without a personal word list: the user's own is
+    // never read (Configure sets the one the command line names).
+    explicit TTool(const TOptions &AOptions) : FOptions(AOptions), FChecker(nullptr, QString()) {}
 
     int Run();
 
@@ -530,7 +544,6 @@ int TTool::Run()
              && command != QLatin1String("add"))
         FNeeded = TXQZDictKinds{dkSpell};
     Configure();
-    ReleaseFreedHeap();
     try {
         if (command == QLatin1String("list"))
             return List();

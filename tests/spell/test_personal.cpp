@@ -30,6 +30,26 @@ void WriteBytes(const QString &AFileName, const QByteArray &ABytes)
     ASSERT_EQ(f.write(ABytes), ABytes.size());
 }
 
+// Points the user's configuration folder at AFolder for as long as it lives.
+class TConfigHome
+{
+public:
+    explicit TConfigHome(const QString &AFolder) : FOld(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", AFolder.toUtf8());
+    }
+    ~TConfigHome()
+    {
+        if (FOld.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", FOld);
+    }
+
+private:
+    const QByteArray FOld;
+};
+
 class PersonalTest : public ::testing::Test
 {
 protected:
@@ -305,8 +325,7 @@ TEST_F(PersonalTest, CheckerKeepsWorkingWithADamagedFile)
 // the checker works without it.
 TEST_F(PersonalTest, DefaultFileIsReadWhenTheCheckerIsMade)
 {
-    const QByteArray old = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", FDir.filePath(QStringLiteral("config")).toUtf8());
+    const TConfigHome home(FDir.filePath(QStringLiteral("config")));
     const QString file = FDir.filePath(QStringLiteral("config/XQZ/personal.dic"));
     EXPECT_EQ(TXQZPersonalWords::DefaultFileName(), file);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
@@ -322,10 +341,36 @@ TEST_F(PersonalTest, DefaultFileIsReadWhenTheCheckerIsMade)
         EXPECT_TRUE(c.PersonalWords()->Error().contains(file));
         EXPECT_TRUE(c.PersonalWords()->Entries().isEmpty());
     }
-    if (old.isNull())
-        qunsetenv("XDG_CONFIG_HOME");
-    else
-        qputenv("XDG_CONFIG_HOME", old);
+}
+
+// A checker made with a list of its own never reads the default file (here a
+// damaged one that would be reported): it starts with the given list, or with
+// none, and the dictionaries switched on later take the given words.
+TEST_F(PersonalTest, AListGivenToTheCheckerReplacesTheDefaultFile)
+{
+    const TConfigHome home(FDir.filePath(QStringLiteral("config")));
+    const QString damaged = FDir.filePath(QStringLiteral("config/XQZ/personal.dic"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(damaged).absolutePath()));
+    WriteBytes(damaged, "Zanzibar\nStra\xDF" "e\n");
+    {
+        TXQZSpellChecker none(nullptr, QString());
+        EXPECT_TRUE(none.PersonalFileName().isEmpty());
+        EXPECT_TRUE(none.PersonalWords()->Error().isEmpty());
+        EXPECT_TRUE(none.PersonalWords()->Entries().isEmpty());
+    }
+    const QString own = Path(QStringLiteral("own.dic"));
+    WriteBytes(own, "Zorbulax\n");
+    TXQZSpellChecker c(nullptr, own);
+    EXPECT_EQ(c.PersonalFileName(), own);
+    EXPECT_TRUE(c.PersonalWords()->Error().isEmpty());
+    EXPECT_FALSE(c.PersonalWords()->Contains(QStringLiteral("Zanzibar")));
+    TXQZDictFile *f = c.Files()->Add();
+    f->SetFileName(OxtFixtures::Write(OxtFixtures::TinyPackage(), FDir.path(), QStringLiteral("tiny.oxt")));
+    f->SetActive(true);
+    Tiny(c)->SetActive(true);
+    EXPECT_TRUE(c.Spell(QStringLiteral("Zorbulax")));
+    EXPECT_FALSE(c.Spell(QStringLiteral("Zanzibar")));
+    EXPECT_EQ(ReadBytes(damaged), QByteArray("Zanzibar\nStra\xDF" "e\n"));
 }
 
 // "Ignore all" lasts as long as the checker, for the word as written, and

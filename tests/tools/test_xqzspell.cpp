@@ -32,13 +32,16 @@ protected:
     static QString Tool() { return TestPaths::BinDir() + QStringLiteral("/xqzspell"); }
     static QString EnUs() { return TestPaths::Package(QStringLiteral("en_US.oxt")); }
 
-    // Runs the program without any display, feeding AInput on standard input.
-    TRun Run(const QStringList &AArgs, const QByteArray &AInput = QByteArray())
+    // Runs the program without any display, feeding AInput on standard input;
+    // AEnv adds NAME=value settings to its environment.
+    TRun Run(const QStringList &AArgs, const QByteArray &AInput = QByteArray(), const QStringList &AEnv = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(QLatin1String(name));
+        for (const QString &setting : AEnv)
+            env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
         p.setProcessEnvironment(env);
         p.start(Tool(), AArgs);
         EXPECT_TRUE(p.waitForStarted()) << Tool().toStdString();
@@ -163,6 +166,52 @@ TEST_F(XqzSpellTest, CheckExitStatusAndInputs)
             EXPECT_TRUE(r.Out.startsWith(c.Output)) << c.Name << ": " << r.Out.toStdString();
         }
     }
+}
+
+// Text is read in blocks of whole lines: lines and multi-byte characters
+// that straddle the blocks, a line longer than a block, CR LF ends and a
+// last line without its end are counted and decoded as in a small text.
+TEST_F(XqzSpellTest, CheckReadsLargeTextInBlocks)
+{
+    QByteArray text;
+    for (int i = 0; i < 3000; ++i)
+        text += "the\xC2\xA0\xE2\x80\x9Cright\xE2\x80\x9D words \xE2\x80\x94 here\r\n"; // 2- and 3-byte characters
+    QByteArray longLine;
+    while (longLine.size() < 200000)
+        longLine += "fine words in a long line ";
+    text += longLine + "wrng\n";
+    text += "last lline";
+    const int longLineNo = 3001;
+    const QString wrngColumn = QString::number(longLine.size() + 1);
+    const std::string expected = QStringLiteral("%1:%2\twrng|%3:6\tlline")
+                                     .arg(longLineNo).arg(wrngColumn).arg(longLineNo + 1).toStdString();
+
+    const QString input = WriteFile(QStringLiteral("large.txt"), text);
+    const QStringList args{QStringLiteral("--oxt"), EnUs(), QStringLiteral("--no-suggest"), QStringLiteral("check")};
+    const TRun fromFile = Run(args + QStringList{input});
+    EXPECT_EQ(fromFile.Status, 1) << fromFile.Err.toStdString();
+    EXPECT_EQ(fromFile.Lines().join(QLatin1Char('|')).toStdString(), expected);
+    const TRun fromStdin = Run(args, text);
+    EXPECT_EQ(fromStdin.Lines().join(QLatin1Char('|')).toStdString(), expected);
+
+    // A byte that is not UTF-8 far into the text is named by its line.
+    ExpectError(Run(args + QStringList{WriteFile(QStringLiteral("bad.txt"), text + "\nna\xEFve\n")}),
+                QStringLiteral("line %1").arg(longLineNo + 2));
+}
+
+// The user's own personal word list is never read: a damaged one reports
+// nothing and its words are not taken.
+TEST_F(XqzSpellTest, TheUsersOwnWordListIsNotRead)
+{
+    const QString home = FDir.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/XQZ")));
+    WriteFile(QStringLiteral("config/XQZ/personal.dic"), "Zorbulax\nStra\xDF" "e\n");
+    const QString input = WriteFile(QStringLiteral("in.txt"), "Zorbulax\n");
+    const TRun r = Run({QStringLiteral("--oxt"), EnUs(), QStringLiteral("--no-suggest"), QStringLiteral("check"), input},
+                       QByteArray(), {QStringLiteral("XDG_CONFIG_HOME=") + home});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Lines(), QStringList{QStringLiteral("1:1\tZorbulax")});
+    EXPECT_TRUE(r.Err.isEmpty()) << r.Err.toStdString();
 }
 
 TEST_F(XqzSpellTest, SampleTextOfTheDemo)
