@@ -319,10 +319,71 @@ void BM_LongLine_Plain(benchmark::State &AState)
     }
 }
 
+// LongLineKeystroke/Wrap: one key typed into the 1 MB line, on screen near
+// its start, then the update cycle and repaint; word wrap off (0) or on (1).
+// The typed character is taken out again outside the timing.
+void BM_LongLineKeystroke_Memo(benchmark::State &AState)
+{
+    const QString line = LongLine();
+    TXQZMemo memo;
+    memo.setFont(BenchFont());
+    memo.resize(WIDGET_SIZE);
+    memo.SetScrollBars(skVertical);
+    memo.SetWordWrap(AState.range(0) != 0);
+    memo.SetText(line);
+    memo.show();
+    memo.setFocus();
+    Settle();
+    memo.Rows();
+    const int caret = int(line.indexOf(QLatin1Char(' '), 300)) + 1;
+    memo.SetCurrentChar(caret);
+    Settle();
+    for (auto _ : AState) {
+        SendKey(&memo, QStringLiteral("x"));
+        Settle();
+        AState.PauseTiming();
+        memo.Cut(caret, 1);
+        Settle();
+        AState.ResumeTiming();
+    }
+    if (memo.Text() != line)
+        AState.SkipWithError("the line changed");
+}
+
+void BM_LongLineKeystroke_Plain(benchmark::State &AState)
+{
+    const QString line = LongLine();
+    QPlainTextEdit edit;
+    edit.setFont(BenchFont());
+    edit.resize(WIDGET_SIZE);
+    edit.setLineWrapMode(AState.range(0) != 0 ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    edit.setPlainText(line);
+    edit.show();
+    edit.setFocus();
+    Settle();
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(int(line.indexOf(QLatin1Char(' '), 300)));
+    edit.setTextCursor(cursor);
+    edit.ensureCursorVisible();
+    Settle();
+    for (auto _ : AState) {
+        SendKey(&edit, QStringLiteral("x"));
+        Settle();
+        AState.PauseTiming();
+        QTextCursor c = edit.textCursor();
+        c.deletePreviousChar();
+        edit.setTextCursor(c);
+        Settle();
+        AState.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_LongLine_Memo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_LongLine_Plain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LongLineKeystroke_Memo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_LongLineKeystroke_Plain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_Keystroke_Memo)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Keystroke_Plain)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load_Memo)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -2,6 +2,7 @@
 
 #include "controls/XQZCustomMemo.h"
 #include "framework/XQZExceptions.h"
+#include "framework/XQZRowLayout.h"
 #include "framework/XQZRowMeasure.h"
 #include "framework/XQZVisualRuns.h"
 
@@ -19,6 +20,12 @@ constexpr char16_t CR = 13;
 // Texts of up to this many lines are laid out whole; longer ones lazily.
 std::size_t EagerLines = 2000;
 constexpr char16_t LF = 10;
+// Lines whose measure is kept: more than two screens of rows, so that
+// painting a screen of marks never measures its lines again.
+constexpr std::size_t KEPT_MEASURES = 128;
+// A line this long drops its glyphs once wrapped: they cost far more than
+// its text, and only the rows on the screen are asked again.
+constexpr int LONG_LINE = 4 * TXQZRowLayout::PIECE_MAX;
 
 // Detaches AFlag on every exit from GetCaretPos.
 class TFlagScope
@@ -208,6 +215,7 @@ void TXQZMemoTextLayout::RebuildLines()
     FShiftRow = 0;
     FRowCount = 0;
     FRowWidths.clear();
+    FMeasures.clear();
     FWrapAll = true;
     FDamageAll = true;
 }
@@ -263,6 +271,7 @@ bool TXQZMemoTextLayout::SpliceLines()
         FDamageToEnd = FDamageToEnd || addedLines != replacedLines;
     }
 
+    SpliceMeasures(first, last, addedLines);
     // Take the replaced lines' rows out of the counts.
     int oldRows = 0;
     for (int i = first; i <= last; ++i) {
@@ -382,22 +391,25 @@ int TXQZMemoTextLayout::MaxRowWidth() const
     return FMemo->WordWrap() ? FMemo->TextRect().Width() : INT_MAX;
 }
 
-int TXQZMemoTextLayout::AlignWidth(const TLineEntry &ALine, const TRowPart &APart) const
+int TXQZMemoTextLayout::PartCount(const TLineEntry &ALine) const
 {
-    // Only a wrapped row is wider than the area with more than one
-    // character: its last character is the blank that overflows. It is left
-    // out of the width used for alignment, or a wrapped text would count as
-    // wider than its area.
-    if (APart.Width <= FWrapWidth || APart.Count < 2 || !ALine.HasExtents)
-        return APart.Width;
-    const int base = APart.Offset > 0 ? ALine.Extents[std::size_t(APart.Offset - 1)] : 0;
-    return ALine.Extents[std::size_t(APart.Offset + APart.Count - 2)] - base;
+    return ALine.Parts ? int(ALine.Parts->size()) : 1;
+}
+
+TXQZMemoTextLayout::TRowPart TXQZMemoTextLayout::Part(const TLineEntry &ALine, int AIndex) const
+{
+    if (ALine.Parts)
+        return (*ALine.Parts)[std::size_t(AIndex)];
+    return TRowPart{0, ALine.CharCount, ALine.Width, ALine.Width};
 }
 
 void TXQZMemoTextLayout::RowsChanged(const TLineEntry &ALine, int ASign)
 {
-    for (const TRowPart &row : ALine.Rows) {
-        const int width = AlignWidth(ALine, row);
+    // Only a laid-out line's rows are counted.
+    if (!ALine.Wrapped)
+        return;
+    for (int i = 0; i < PartCount(ALine); ++i) {
+        const int width = Part(ALine, i).AlignWidth;
         auto it = FRowWidths.find(width);
         if (ASign > 0) {
             if (it == FRowWidths.end())
@@ -410,50 +422,61 @@ void TXQZMemoTextLayout::RowsChanged(const TLineEntry &ALine, int ASign)
     }
 }
 
-namespace {
-
-// Text whose extents only grow from left to right: its last extent is its
-// width.
-bool IsLeftToRight(const QChar *AText, int ALength)
+void TXQZMemoTextLayout::MeasureLine(TLineEntry &ALine, bool AKeepGlyphs)
 {
-    for (int i = 0; i < ALength; ++i)
-        if (AText[i].unicode() >= 0x0590)
-            return false;
-    return true;
-}
-
-} // namespace
-
-void TXQZMemoTextLayout::MeasureLine(TLineEntry &ALine)
-{
-    ALine.Extents.clear();
-    ALine.HasExtents = false;
     ALine.Width = 0;
     ALine.Measured = true;
     ++FMeasuredLines;
-    if (ALine.CharCount == 0) {
-        ALine.HasExtents = true;
+    if (ALine.CharCount == 0)
+        return;
+    const int index = LineIndex(ALine);
+    const bool kept = std::any_of(FMeasures.begin(), FMeasures.end(),
+                                  [index](const TLineMeasure &M) { return M.Line == index; });
+    if (kept || ALine.CharCount > TXQZRowLayout::PIECE_MAX) {
+        // A long line is measured by the row that will answer its
+        // positions: shaped once, and after an edit only where it changed.
+        ALine.Width = LineRow(index, AKeepGlyphs).Width();
         return;
     }
-    const int index = int(&ALine - FLines.data());
     const QChar *text = FMemo->Text().constData() + LinePos(index) - 1;
-    if (IsLeftToRight(text, ALine.CharCount))
-        ALine.Width = TXQZRowMeasure(FMemo->font()).EndExtent(QString(text, ALine.CharCount));
-    else {
-        EnsureExtents(ALine);
-        ALine.Width = ALine.Extents.back();
-    }
+    ALine.Width = TXQZRowMeasure(FMemo->font()).EndExtent(QString(text, ALine.CharCount));
 }
 
-void TXQZMemoTextLayout::EnsureExtents(const TLineEntry &ALine)
+TXQZRowLayout &TXQZMemoTextLayout::LineRow(int AIndex, bool AKeepGlyphs)
 {
-    if (ALine.HasExtents)
-        return;
-    // Only the line's cached extents change, never its place in the table.
-    TLineEntry &line = const_cast<TLineEntry &>(ALine);
-    const int index = int(&ALine - FLines.data());
-    TXQZRowMeasure(FMemo->font()).Measure(FMemo->Text().mid(LinePos(index) - 1, line.CharCount), -1, line.Extents);
-    line.HasExtents = true;
+    auto it = std::find_if(FMeasures.begin(), FMeasures.end(),
+                           [AIndex](const TLineMeasure &M) { return M.Line == AIndex; });
+    if (it == FMeasures.end()) {
+        if (FMeasures.size() >= KEPT_MEASURES)
+            FMeasures.erase(std::min_element(FMeasures.begin(), FMeasures.end(),
+                                             [](const TLineMeasure &A, const TLineMeasure &B) { return A.Used < B.Used; }));
+        TLineMeasure measure;
+        measure.Line = AIndex;
+        measure.Row = std::make_unique<TXQZRowLayout>(FMemo->font());
+        measure.Row->SetText(FMemo->Text().mid(LinePos(AIndex) - 1, FLines[std::size_t(AIndex)].CharCount),
+                             AKeepGlyphs);
+        FMeasures.push_back(std::move(measure));
+        it = FMeasures.end() - 1;
+    }
+    it->Used = ++FMeasureClock;
+    return *it->Row;
+}
+
+void TXQZMemoTextLayout::SpliceMeasures(int AFirst, int ALast, int AAdded)
+{
+    const int delta = AAdded - (ALast - AFirst + 1);
+    for (auto it = FMeasures.begin(); it != FMeasures.end();) {
+        if (it->Line > ALast) {
+            it->Line += delta;
+        } else if (it->Line >= AFirst) {
+            // An edited line is measured afresh: a row of pieces cut where
+            // an earlier text had them would place tab stops and the
+            // shaping across a cut unlike a fresh layout of the same text.
+            it = FMeasures.erase(it);
+            continue;
+        }
+        ++it;
+    }
 }
 
 int TXQZMemoTextLayout::WrapFit(const TLineEntry &ALine, int AOffset, int AFit) const
@@ -482,39 +505,55 @@ int TXQZMemoTextLayout::WrapFit(const TLineEntry &ALine, int AOffset, int AFit) 
 
 void TXQZMemoTextLayout::WrapLine(TLineEntry &ALine, int AMaxWidth)
 {
+    const int index = LineIndex(ALine);
+    const bool wrapping = AMaxWidth < INT_MAX;
     if (!ALine.Measured)
-        MeasureLine(ALine);
-    ALine.Rows.clear();
+        MeasureLine(ALine, wrapping);
+    ALine.Parts.reset();
     ALine.Wrapped = true;
-    if (ALine.CharCount == 0 || (AMaxWidth >= 1 && ALine.Width <= AMaxWidth)) {
-        // The whole line fits: one row, no extents needed.
-        ALine.Rows.push_back(TRowPart{0, ALine.CharCount, ALine.Width});
-        return;
+    if (ALine.CharCount > 0 && (AMaxWidth < 1 || ALine.Width > AMaxWidth)) {
+        // Each row takes what fits from where the row before ended: the
+        // first position whose extent passes the row's right edge is
+        // searched piece by piece, so a long line is measured once, never
+        // character by character.
+        TXQZRowLayout &row = LineRow(index, true);
+        auto parts = std::make_unique<std::vector<TRowPart>>();
+        int offset = 0;
+        int n = ALine.CharCount;
+        int base = 0;
+        do {
+            TRowPart part;
+            part.Offset = offset;
+            int fit = 0;
+            if (AMaxWidth >= 1)
+                fit = std::clamp(row.FirstExtentAbove(base + AMaxWidth) - 1 - offset, 0, n);
+            if (fit < n)
+                fit = WrapFit(ALine, offset, fit);
+            part.Count = fit;
+            const int end = row.Extent(offset + fit);
+            part.Width = end - base;
+            // Only a wrapped row is wider than the area with more than one
+            // character: its last character is the blank that overflows. It
+            // is left out of the width used for alignment, or a wrapped text
+            // would count as wider than its area.
+            part.AlignWidth = part.Width <= AMaxWidth || fit < 2 ? part.Width
+                                                                  : row.Extent(offset + fit - 1) - base;
+            parts->push_back(part);
+            offset += fit;
+            n -= fit;
+            base = end;
+        } while (n > 0);
+        const TRowPart &only = parts->front();
+        if (parts->size() > 1 || only.Count != ALine.CharCount || only.Width != ALine.Width
+            || only.AlignWidth != ALine.Width)
+            ALine.Parts = std::move(parts);
     }
-    EnsureExtents(ALine);
-    const std::vector<int> &dx = ALine.Extents;
-    int offset = 0;
-    int n = ALine.CharCount;
-    do {
-        TRowPart row;
-        row.Offset = offset;
-        const int base = offset > 0 ? dx[std::size_t(offset - 1)] : 0;
-        int fit = 0;
-        if (n > 0 && AMaxWidth >= 1) {
-            while (fit < n && dx[std::size_t(offset + fit)] - base <= AMaxWidth)
-                ++fit;
-        }
-        if (n > 0 && fit < n)
-            fit = WrapFit(ALine, offset, fit);
-        else
-            fit = n;
-        row.Count = fit;
-        row.Width = fit > 0 ? dx[std::size_t(offset + fit - 1)] - base : 0;
-        ALine.Rows.push_back(row);
-        offset += fit;
-        n -= fit;
-    } while (n > 0);
-    ALine.Wrapped = true;
+    if (ALine.CharCount > LONG_LINE) {
+        auto it = std::find_if(FMeasures.begin(), FMeasures.end(),
+                               [index](const TLineMeasure &M) { return M.Line == index; });
+        if (it != FMeasures.end())
+            it->Row->ReleaseGlyphs();
+    }
 }
 
 void TXQZMemoTextLayout::UpdateLayout()
@@ -525,6 +564,7 @@ void TXQZMemoTextLayout::UpdateLayout()
         FMeasuredFont = FMemo->font();
         for (TLineEntry &line : FLines)
             line.Measured = false;
+        FMeasures.clear();
         FWrapAll = true;
     }
     if (maxWidth != FWrapWidth)
@@ -540,7 +580,7 @@ void TXQZMemoTextLayout::UpdateLayout()
         for (TLineEntry &line : FLines) {
             line.Wrapped = false;
             line.Fresh = false;
-            std::vector<TRowPart>().swap(line.Rows);
+            line.Parts.reset();
             line.FirstRow = row++;
         }
         FRowCount = row;
@@ -560,7 +600,7 @@ void TXQZMemoTextLayout::UpdateLayout()
             continue;
         line.Fresh = false;
         WrapLine(line, maxWidth);
-        const int rows = int(line.Rows.size());
+        const int rows = PartCount(line);
         RowsChanged(line, +1);
         FRowCount += rows;
         ShiftFrom(i + 1, 0, rows);
@@ -574,7 +614,7 @@ int TXQZMemoTextLayout::LineRowCount(const TLineEntry &ALine) const
     // yet; one waiting for the lazy layout counts one row.
     if (ALine.Fresh)
         return 0;
-    return ALine.Wrapped ? int(ALine.Rows.size()) : 1;
+    return ALine.Wrapped ? PartCount(ALine) : 1;
 }
 
 void TXQZMemoTextLayout::LayOutLazily(int AIndex)
@@ -584,7 +624,7 @@ void TXQZMemoTextLayout::LayOutLazily(int AIndex)
         return;
     WrapLine(line, FWrapWidth);
     RowsChanged(line, +1);
-    const int delta = int(line.Rows.size()) - 1;
+    const int delta = PartCount(line) - 1;
     if (delta != 0) {
         FRowCount += delta;
         ShiftFrom(AIndex + 1, 0, delta);
@@ -691,7 +731,7 @@ TXQZMemoRow TXQZMemoTextLayout::GetRowInfo(int AIndex)
     Require(tsLayout);
     const int line = RowToLine(AIndex);
     const TLineEntry &entry = FLines[std::size_t(line)];
-    const TRowPart &part = entry.Rows[std::size_t(AIndex - LineFirstRow(line))];
+    const TRowPart part = Part(entry, AIndex - LineFirstRow(line));
     return TXQZMemoRow{line, LinePos(line) + part.Offset, part.Count, part.Width};
 }
 
@@ -708,13 +748,14 @@ int TXQZMemoTextLayout::RowExtent(int ARow, int ACount)
         return 0;
     const int line = RowToLine(ARow);
     const TLineEntry &entry = FLines[std::size_t(line)];
-    const TRowPart &part = entry.Rows[std::size_t(ARow - LineFirstRow(line))];
+    const TRowPart part = Part(entry, ARow - LineFirstRow(line));
     const int count = std::min(ACount, part.Count);
     if (part.Offset == 0 && count == entry.CharCount)
         return entry.Width;
-    EnsureExtents(entry);
-    const int base = part.Offset > 0 ? entry.Extents[std::size_t(part.Offset - 1)] : 0;
-    return count > 0 ? entry.Extents[std::size_t(part.Offset + count - 1)] - base : 0;
+    if (count <= 0)
+        return 0;
+    TXQZRowLayout &row = LineRow(line);
+    return row.Extent(part.Offset + count) - row.Extent(part.Offset);
 }
 
 int TXQZMemoTextLayout::RawRowOffset(int ARow)
@@ -725,7 +766,7 @@ int TXQZMemoTextLayout::RawRowOffset(int ARow)
     // The row's own overflowing blank does not count either.
     const int line = RowToLine(ARow);
     const TLineEntry &entry = FLines[std::size_t(line)];
-    const int free = Width() - AlignWidth(entry, entry.Rows[std::size_t(ARow - LineFirstRow(line))]);
+    const int free = Width() - Part(entry, ARow - LineFirstRow(line)).AlignWidth;
     return align & Qt::AlignRight ? free : free / 2;
 }
 
@@ -745,8 +786,8 @@ int TXQZMemoTextLayout::CharPosToRow(int APos)
     const TLineEntry &entry = FLines[std::size_t(line)];
     const int offset = APos - LinePos(line);
     int index = 0;
-    for (int i = 1; i < int(entry.Rows.size()); ++i)
-        if (entry.Rows[std::size_t(i)].Offset <= offset)
+    for (int i = 1; i < PartCount(entry); ++i)
+        if (Part(entry, i).Offset <= offset)
             index = i;
     return LineFirstRow(line) + index;
 }

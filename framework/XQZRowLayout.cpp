@@ -152,12 +152,12 @@ int TXQZRowLayout::CommonSuffix(const QString &AText, int APrefix) const
     return n;
 }
 
-void TXQZRowLayout::SetText(const QString &AText)
+void TXQZRowLayout::SetText(const QString &AText, bool AKeepGlyphs)
 {
     const int newLength = int(AText.size());
     if (FPieces.empty()) {
         std::vector<TPiece> pieces;
-        MakePieces(AText, 0, newLength, pieces);
+        MakePieces(AText, 0, newLength, AKeepGlyphs, pieces);
         FPieces = std::move(pieces);
         FLength = newLength;
         PlacePieces(0);
@@ -175,7 +175,7 @@ void TXQZRowLayout::SetText(const QString &AText)
     const int start = FPieces[first].Start;
     const int end = FPieces[last].End() + delta;
     std::vector<TPiece> pieces;
-    MakePieces(AText, start, end, pieces);
+    MakePieces(AText, start, end, AKeepGlyphs, pieces);
     for (std::size_t i = last + 1; i < FPieces.size(); ++i)
         FPieces[i].Start += delta;
     const auto at = FPieces.erase(FPieces.begin() + std::ptrdiff_t(first), FPieces.begin() + std::ptrdiff_t(last) + 1);
@@ -184,7 +184,8 @@ void TXQZRowLayout::SetText(const QString &AText)
     PlacePieces(first);
 }
 
-void TXQZRowLayout::MakePieces(const QString &AText, int AStart, int AEnd, std::vector<TPiece> &AResult)
+void TXQZRowLayout::MakePieces(const QString &AText, int AStart, int AEnd, bool AKeepGlyphs,
+                               std::vector<TPiece> &AResult)
 {
     int start = AStart;
     while (start < AEnd) {
@@ -205,9 +206,17 @@ void TXQZRowLayout::MakePieces(const QString &AText, int AStart, int AEnd, std::
         piece.Start = start;
         piece.Text = AText.mid(start, end - start);
         // A few pieces (an edit) keep their glyphs for the paint that follows.
-        LayOut(piece, AEnd - AStart <= 4 * PIECE_MAX);
+        LayOut(piece, AKeepGlyphs || AEnd - AStart <= 4 * PIECE_MAX);
         AResult.push_back(std::move(piece));
         start = end;
+    }
+}
+
+void TXQZRowLayout::ReleaseGlyphs()
+{
+    for (TPiece &piece : FPieces) {
+        piece.Layout.reset();
+        std::vector<qreal>().swap(piece.Bounds);
     }
 }
 

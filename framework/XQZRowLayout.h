@@ -49,8 +49,13 @@ public:
     QString Text() const;
     // Lays out the pieces the change from the current text touched. The
     // row keeps the pieces' own copies, never a share of AText (a share
-    // would make the owner's next edit copy all of it).
-    void SetText(const QString &AText);
+    // would make the owner's next edit copy all of it). A large change
+    // drops the glyphs of its pieces once their advances are known, unless
+    // AKeepGlyphs (a caller about to ask positions all along the row).
+    void SetText(const QString &AText, bool AKeepGlyphs = false);
+    // Drops every piece's glyphs and boundaries; a piece is shaped again
+    // when it is next asked or drawn. Positions stay the same.
+    void ReleaseGlyphs();
 
     // The x of the boundary in front of code unit APos (0 .. Length), from
     // the row's origin.
@@ -75,7 +80,7 @@ private:
     struct TPiece;
 
     // Cuts [AStart, AEnd) of AText into pieces and lays them out.
-    void MakePieces(const QString &AText, int AStart, int AEnd, std::vector<TPiece> &AResult);
+    void MakePieces(const QString &AText, int AStart, int AEnd, bool AKeepGlyphs, std::vector<TPiece> &AResult);
     // How many code units AText has in common with the row at its start,
     // and at its end (not reaching into the common start).
     int CommonPrefix(const QString &AText) const;
