@@ -23,8 +23,8 @@ constexpr char16_t LF = 10;
 // Lines whose measure is kept: more than two screens of rows, so that
 // painting a screen of marks never measures its lines again.
 constexpr std::size_t KEPT_MEASURES = 128;
-// A line this long drops its glyphs once wrapped: they cost far more than
-// its text, and only the rows on the screen are asked again.
+// The glyphs of a line this long cost far more than its text: only one
+// such line keeps them once wrapped.
 constexpr int LONG_LINE = 4 * TXQZRowLayout::PIECE_MAX;
 
 // Detaches AFlag on every exit from GetCaretPos.
@@ -271,13 +271,13 @@ bool TXQZMemoTextLayout::SpliceLines()
         FDamageToEnd = FDamageToEnd || addedLines != replacedLines;
     }
 
-    SpliceMeasures(first, last, addedLines);
     // Take the replaced lines' rows out of the counts.
     int oldRows = 0;
     for (int i = first; i <= last; ++i) {
         RowsChanged(FLines[std::size_t(i)], -1);
         oldRows += LineRowCount(FLines[std::size_t(i)]);
     }
+    SpliceMeasures(first, last, addedLines);
     // The fresh lines are laid out with the next layout update.
     if (FExactLines > last)
         FExactLines += addedLines - replacedLines;
@@ -444,8 +444,17 @@ void TXQZMemoTextLayout::MeasureLine(TLineEntry &ALine, bool AKeepGlyphs)
 
 TXQZRowLayout &TXQZMemoTextLayout::LineRow(int AIndex, bool AKeepGlyphs)
 {
+    return *Measure(AIndex, AKeepGlyphs).Row;
+}
+
+TXQZMemoTextLayout::TLineMeasure &TXQZMemoTextLayout::Measure(int AIndex, bool AKeepGlyphs)
+{
     auto it = std::find_if(FMeasures.begin(), FMeasures.end(),
                            [AIndex](const TLineMeasure &M) { return M.Line == AIndex; });
+    const QString text = [&] {
+        const TLineEntry &line = FLines[std::size_t(AIndex)];
+        return it == FMeasures.end() || it->Stale ? FMemo->Text().mid(LinePos(AIndex) - 1, line.CharCount) : QString();
+    }();
     if (it == FMeasures.end()) {
         if (FMeasures.size() >= KEPT_MEASURES)
             FMeasures.erase(std::min_element(FMeasures.begin(), FMeasures.end(),
@@ -453,13 +462,16 @@ TXQZRowLayout &TXQZMemoTextLayout::LineRow(int AIndex, bool AKeepGlyphs)
         TLineMeasure measure;
         measure.Line = AIndex;
         measure.Row = std::make_unique<TXQZRowLayout>(FMemo->font());
-        measure.Row->SetText(FMemo->Text().mid(LinePos(AIndex) - 1, FLines[std::size_t(AIndex)].CharCount),
-                             AKeepGlyphs);
+        measure.Row->SetText(text, AKeepGlyphs);
         FMeasures.push_back(std::move(measure));
         it = FMeasures.end() - 1;
+    } else if (it->Stale) {
+        it->Stale = false;
+        it->Changed = true;
+        it->Change = it->Row->SetText(text);
     }
     it->Used = ++FMeasureClock;
-    return *it->Row;
+    return *it;
 }
 
 void TXQZMemoTextLayout::SpliceMeasures(int AFirst, int ALast, int AAdded)
@@ -468,10 +480,20 @@ void TXQZMemoTextLayout::SpliceMeasures(int AFirst, int ALast, int AAdded)
     for (auto it = FMeasures.begin(); it != FMeasures.end();) {
         if (it->Line > ALast) {
             it->Line += delta;
+        } else if (it->Line == AFirst && ALast == AFirst && AAdded == 1) {
+            // An edit inside the line: its row lays out again only the
+            // pieces near the change, and its rows are wrapped again from
+            // where the change begins. The rows it had go with it (unless
+            // an earlier edit was not wrapped yet: then it is wrapped whole).
+            const TLineEntry &line = FLines[std::size_t(AFirst)];
+            it->OldParts.clear();
+            if (line.Wrapped && !it->Stale && !it->Changed) {
+                for (int i = 0; i < PartCount(line); ++i)
+                    it->OldParts.push_back(Part(line, i));
+                it->OldWrapWidth = FWrapWidth;
+            }
+            it->Stale = true;
         } else if (it->Line >= AFirst) {
-            // An edited line is measured afresh: a row of pieces cut where
-            // an earlier text had them would place tab stops and the
-            // shaping across a cut unlike a fresh layout of the same text.
             it = FMeasures.erase(it);
             continue;
         }
@@ -511,49 +533,112 @@ void TXQZMemoTextLayout::WrapLine(TLineEntry &ALine, int AMaxWidth)
         MeasureLine(ALine, wrapping);
     ALine.Parts.reset();
     ALine.Wrapped = true;
+    auto kept = std::find_if(FMeasures.begin(), FMeasures.end(),
+                             [index](const TLineMeasure &M) { return M.Line == index; });
     if (ALine.CharCount > 0 && (AMaxWidth < 1 || ALine.Width > AMaxWidth)) {
-        // Each row takes what fits from where the row before ended: the
-        // first position whose extent passes the row's right edge is
-        // searched piece by piece, so a long line is measured once, never
-        // character by character.
-        TXQZRowLayout &row = LineRow(index, true);
         auto parts = std::make_unique<std::vector<TRowPart>>();
-        int offset = 0;
-        int n = ALine.CharCount;
-        int base = 0;
-        do {
-            TRowPart part;
-            part.Offset = offset;
-            int fit = 0;
-            if (AMaxWidth >= 1)
-                fit = std::clamp(row.FirstExtentAbove(base + AMaxWidth) - 1 - offset, 0, n);
-            if (fit < n)
-                fit = WrapFit(ALine, offset, fit);
-            part.Count = fit;
-            const int end = row.Extent(offset + fit);
-            part.Width = end - base;
-            // Only a wrapped row is wider than the area with more than one
-            // character: its last character is the blank that overflows. It
-            // is left out of the width used for alignment, or a wrapped text
-            // would count as wider than its area.
-            part.AlignWidth = part.Width <= AMaxWidth || fit < 2 ? part.Width
-                                                                  : row.Extent(offset + fit - 1) - base;
-            parts->push_back(part);
-            offset += fit;
-            n -= fit;
-            base = end;
-        } while (n > 0);
+        if (kept == FMeasures.end() || !RewrapChange(ALine, *kept, AMaxWidth, *parts)) {
+            parts->clear();
+            WrapRows(ALine, LineRow(index, true), AMaxWidth, 0, *parts);
+        }
         const TRowPart &only = parts->front();
         if (parts->size() > 1 || only.Count != ALine.CharCount || only.Width != ALine.Width
             || only.AlignWidth != ALine.Width)
             ALine.Parts = std::move(parts);
+        kept = std::find_if(FMeasures.begin(), FMeasures.end(),
+                            [index](const TLineMeasure &M) { return M.Line == index; });
     }
-    if (ALine.CharCount > LONG_LINE) {
-        auto it = std::find_if(FMeasures.begin(), FMeasures.end(),
-                               [index](const TLineMeasure &M) { return M.Line == index; });
-        if (it != FMeasures.end())
-            it->Row->ReleaseGlyphs();
+    if (kept != FMeasures.end()) {
+        kept->Changed = false;
+        kept->OldParts.clear();
+        if (ALine.CharCount > LONG_LINE) {
+            // The glyphs of one long line are kept: the line last wrapped,
+            // where the caret is, so that typing into it wraps it again
+            // without shaping it again. Any other long line drops them.
+            for (TLineMeasure &other : FMeasures)
+                if (other.HoldsGlyphs && &other != &*kept) {
+                    other.Row->ReleaseGlyphs();
+                    other.HoldsGlyphs = false;
+                }
+            kept->HoldsGlyphs = true;
+        }
     }
+}
+
+int TXQZMemoTextLayout::WrapRows(const TLineEntry &ALine, TXQZRowLayout &ARow, int AMaxWidth, int AOffset,
+                                 std::vector<TRowPart> &AParts, int AStopFrom, const std::vector<TRowPart> *AOld,
+                                 int AShift)
+{
+    // Each row takes what fits from where the row before ended: the first
+    // position whose extent passes the row's right edge is searched piece
+    // by piece, so a long line is measured once, never character by
+    // character.
+    int offset = AOffset;
+    int n = ALine.CharCount - offset;
+    int base = ARow.Extent(offset);
+    while (n > 0) {
+        if (AOld && offset >= AStopFrom) {
+            const int old = offset - AShift;
+            const auto at = std::lower_bound(AOld->begin(), AOld->end(), old,
+                                             [](const TRowPart &A, int B) { return A.Offset < B; });
+            if (at != AOld->end() && at->Offset == old) {
+                for (auto it = at; it != AOld->end(); ++it) {
+                    TRowPart part = *it;
+                    part.Offset += AShift;
+                    AParts.push_back(part);
+                }
+                return offset;
+            }
+        }
+        TRowPart part;
+        part.Offset = offset;
+        int fit = 0;
+        if (AMaxWidth >= 1)
+            fit = std::clamp(ARow.FirstExtentAbove(base + AMaxWidth) - 1 - offset, 0, n);
+        if (fit < n)
+            fit = WrapFit(ALine, offset, fit);
+        part.Count = fit;
+        const int end = ARow.Extent(offset + fit);
+        part.Width = end - base;
+        // Only a wrapped row is wider than the area with more than one
+        // character: its last character is the blank that overflows. It is
+        // left out of the width used for alignment, or a wrapped text would
+        // count as wider than its area.
+        part.AlignWidth = part.Width <= AMaxWidth || fit < 2 ? part.Width : ARow.Extent(offset + fit - 1) - base;
+        AParts.push_back(part);
+        offset += fit;
+        n -= fit;
+        base = end;
+    }
+    return offset;
+}
+
+bool TXQZMemoTextLayout::RewrapChange(TLineEntry &ALine, TLineMeasure &AMeasure, int AMaxWidth,
+                                      std::vector<TRowPart> &AParts)
+{
+    const std::vector<TRowPart> &old = AMeasure.OldParts;
+    if (!AMeasure.Changed || old.empty() || AMeasure.OldWrapWidth != AMaxWidth || AMaxWidth < 1)
+        return false;
+    const TXQZRowChange change = AMeasure.Change;
+    TXQZRowLayout &row = *AMeasure.Row;
+    // The rows in front of the change stand while the search for their end
+    // stopped short of it: the first extent beyond the row lay in front of
+    // the change, and so did the characters the break looked at.
+    const int limit = change.Start > 0 ? row.Extent(change.Start - 1) : 0;
+    int keep = int(std::upper_bound(old.begin(), old.end(), change.Start,
+                                    [](int A, const TRowPart &B) { return A < B.Offset; })
+                   - old.begin());
+    while (keep > 0 && !(limit > row.Extent(old[std::size_t(keep - 1)].Offset) + AMaxWidth))
+        --keep;
+    AParts.assign(old.begin(), old.begin() + keep);
+    const int from = keep > 0 ? old[std::size_t(keep - 1)].Offset + old[std::size_t(keep - 1)].Count : 0;
+    // Behind the change the old rows come back once a row starts where one
+    // started before: the positions there moved by a whole number of pixels
+    // (the row's pieces are the old ones), so the rows are the same.
+    const bool whole = change.Shift == std::floor(change.Shift);
+    const int stop = whole && change.NewEnd < ALine.CharCount ? change.NewEnd : INT_MAX;
+    WrapRows(ALine, row, AMaxWidth, from, AParts, stop, &old, change.NewEnd - change.OldEnd);
+    return true;
 }
 
 void TXQZMemoTextLayout::UpdateLayout()

@@ -21,16 +21,17 @@
 
 #include "controls/XQZBaseEdit.h"
 #include "framework/XQZExport.h"
+#include "framework/XQZRowLayout.h"
 
 #include <QFont>
 #include <QString>
 
+#include <climits>
 #include <map>
 #include <memory>
 #include <vector>
 
 class TXQZCustomMemo;
-class TXQZRowLayout;
 
 // The rows whose pixels changed since the view last took them: [FromRow,
 // ToRow); ToRow INT_MAX reaches to the bottom. All: every row.
@@ -198,6 +199,16 @@ private:
         int Line = 0;
         unsigned Used = 0;
         std::unique_ptr<TXQZRowLayout> Row;
+        // The line's text changed since the row was laid out.
+        bool Stale = false;
+        // The row was laid out again for a change (Change) since the line
+        // was wrapped at OldWrapWidth into OldParts.
+        bool Changed = false;
+        TXQZRowChange Change;
+        std::vector<TRowPart> OldParts;
+        int OldWrapWidth = -1;
+        // A long line's row that keeps its glyphs.
+        bool HoldsGlyphs = false;
     };
 
     // Rows of lines from FExactLines on are estimates until laid out.
@@ -226,6 +237,18 @@ private:
     // measured (wrapping), so a row laid out now keeps its glyphs until
     // released.
     TXQZRowLayout &LineRow(int AIndex, bool AKeepGlyphs = false);
+    TLineMeasure &Measure(int AIndex, bool AKeepGlyphs);
+    // The rows of a line whose row was laid out again for one change:
+    // the rows in front of the change are kept, and those behind it once a
+    // row starts where one started before. False when they cannot be
+    // (another width, a second change): the line is wrapped whole.
+    bool RewrapChange(TLineEntry &ALine, TLineMeasure &AMeasure, int AMaxWidth, std::vector<TRowPart> &AParts);
+    // Wraps from AOffset (a row start) to the end of the line, or until a
+    // row starts at AStopFrom or behind it where an old row started,
+    // AShift characters earlier; returns where it stopped.
+    int WrapRows(const TLineEntry &ALine, TXQZRowLayout &ARow, int AMaxWidth, int AOffset,
+                 std::vector<TRowPart> &AParts, int AStopFrom = INT_MAX,
+                 const std::vector<TRowPart> *AOld = nullptr, int AShift = 0);
     // The kept measures after lines [AFirst, ALast] were replaced by AAdded
     // lines: the replaced lines' measures go, those behind move.
     void SpliceMeasures(int AFirst, int ALast, int AAdded);

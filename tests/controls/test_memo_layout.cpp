@@ -382,18 +382,23 @@ TEST(MemoLongLine, EditsInsideTheLineWrapAsAFreshMeasure)
     memo->SetAlignment(Qt::AlignRight);
     memo->setFocus();
     QRandomGenerator random(7);
-    for (int step = 0; step < 12; ++step) {
+    for (int step = 0; step < 16; ++step) {
         SCOPED_TRACE(QStringLiteral("step %1").arg(step).toStdString());
         memo->SetCurrentChar(1 + int(random.bounded(memo->GetLength())));
-        switch (step % 3) {
+        switch (step % 4) {
         case 0:
             Type(*memo, QStringLiteral("ab "));
             break;
         case 1:
             Key(*memo, Qt::Key_Backspace);
             break;
-        default:
+        case 2:
             memo->SetSelText(QStringLiteral("AVAW, jumps"));
+            break;
+        default:
+            // 64 of one letter move what follows by a whole number of
+            // pixels: the rows behind the change come back as they were.
+            memo->SetSelText(QString(64, QLatin1Char('x')));
             break;
         }
         QApplication::processEvents();
