@@ -37,6 +37,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -319,10 +320,71 @@ void BM_LongLine_Plain(benchmark::State &AState)
     }
 }
 
+// LongLineKeystroke/Wrap: one key typed into the 1 MB line, on screen near
+// its start, then the update cycle and repaint; word wrap off (0) or on (1).
+// The typed character is taken out again outside the timing.
+void BM_LongLineKeystroke_Memo(benchmark::State &AState)
+{
+    const QString line = LongLine();
+    TXQZMemo memo;
+    memo.setFont(BenchFont());
+    memo.resize(WIDGET_SIZE);
+    memo.SetScrollBars(skVertical);
+    memo.SetWordWrap(AState.range(0) != 0);
+    memo.SetText(line);
+    memo.show();
+    memo.setFocus();
+    Settle();
+    memo.Rows();
+    const int caret = int(line.indexOf(QLatin1Char(' '), 300)) + 1;
+    memo.SetCurrentChar(caret);
+    Settle();
+    for (auto _ : AState) {
+        SendKey(&memo, QStringLiteral("x"));
+        Settle();
+        AState.PauseTiming();
+        memo.Cut(caret, 1);
+        Settle();
+        AState.ResumeTiming();
+    }
+    if (memo.Text() != line)
+        AState.SkipWithError("the line changed");
+}
+
+void BM_LongLineKeystroke_Plain(benchmark::State &AState)
+{
+    const QString line = LongLine();
+    QPlainTextEdit edit;
+    edit.setFont(BenchFont());
+    edit.resize(WIDGET_SIZE);
+    edit.setLineWrapMode(AState.range(0) != 0 ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    edit.setPlainText(line);
+    edit.show();
+    edit.setFocus();
+    Settle();
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(int(line.indexOf(QLatin1Char(' '), 300)));
+    edit.setTextCursor(cursor);
+    edit.ensureCursorVisible();
+    Settle();
+    for (auto _ : AState) {
+        SendKey(&edit, QStringLiteral("x"));
+        Settle();
+        AState.PauseTiming();
+        QTextCursor c = edit.textCursor();
+        c.deletePreviousChar();
+        edit.setTextCursor(c);
+        Settle();
+        AState.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_LongLine_Memo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_LongLine_Plain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LongLineKeystroke_Memo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_LongLineKeystroke_Plain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_Keystroke_Memo)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Keystroke_Plain)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load_Memo)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -352,11 +414,75 @@ int RunPlainWindow(int argc, char **argv)
     return QApplication::exec();
 }
 
+// A figure of /proc/self/status in kB: VmHWM (the peak resident memory so
+// far) or VmRSS (the resident memory now).
+long StatusKilobytes(const char *AName)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray name = QByteArray(AName) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// `bench_memo --peak-memory memo|plain FILE`: FILE loaded into a memo (word
+// wrap on, as memo-edit shows it, no spelling) or a bare QPlainTextEdit of
+// memo-edit's size and font, shown and painted; prints the peak memory
+// after the first paint and, for the memo, once its idle layout of every
+// line is done, and the resident memory at each point
+// (bench/memo_memory.sh compares them).
+int RunPeakMemory(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setFont(BenchFont());
+    const bool memoKind = std::strcmp(argv[2], "memo") == 0;
+    const QString fileName = QString::fromLocal8Bit(argv[3]);
+    std::unique_ptr<TXQZMemo> memo;
+    std::unique_ptr<QPlainTextEdit> plain;
+    QWidget *widget = nullptr;
+    if (memoKind) {
+        memo = std::make_unique<TXQZMemo>();
+        memo->SetScrollBars(skVertical);
+        memo->SetWordWrap(true);
+        memo->Lines()->LoadFromFile(fileName);
+        widget = memo.get();
+    } else {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly)) {
+            qWarning("bench_memo: cannot open %s", argv[3]);
+            return 1;
+        }
+        plain = std::make_unique<QPlainTextEdit>();
+        plain->setPlainText(QString::fromUtf8(file.readAll()));
+        widget = plain.get();
+    }
+    widget->resize(640, 420);
+    widget->show();
+    Settle();
+    widget->repaint();
+    std::printf("first paint: %ld kB peak, %ld kB resident\n", StatusKilobytes("VmHWM"), StatusKilobytes("VmRSS"));
+    if (memo) {
+        memo->Rows();
+        Settle();
+        std::printf("layout done: %ld kB peak, %ld kB resident\n", StatusKilobytes("VmHWM"),
+                    StatusKilobytes("VmRSS"));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--plain-window") == 0)
         return RunPlainWindow(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--peak-memory") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return RunPeakMemory(argc, argv);
+    }
     return RunWidgetBenchmarks(argc, argv, BenchFont());
 }

@@ -2,6 +2,7 @@
 
 #include "controls/XQZCustomMemo.h"
 #include "framework/XQZExceptions.h"
+#include "framework/XQZRowLayout.h"
 #include "framework/XQZRowMeasure.h"
 #include "framework/XQZVisualRuns.h"
 
@@ -19,6 +20,12 @@ constexpr char16_t CR = 13;
 // Texts of up to this many lines are laid out whole; longer ones lazily.
 std::size_t EagerLines = 2000;
 constexpr char16_t LF = 10;
+// Lines whose measure is kept: more than two screens of rows, so that
+// painting a screen of marks never measures its lines again.
+constexpr std::size_t KEPT_MEASURES = 128;
+// The glyphs of a line this long cost far more than its text: only one
+// such line keeps them once wrapped.
+constexpr int LONG_LINE = 4 * TXQZRowLayout::PIECE_MAX;
 
 // Detaches AFlag on every exit from GetCaretPos.
 class TFlagScope
@@ -208,6 +215,7 @@ void TXQZMemoTextLayout::RebuildLines()
     FShiftRow = 0;
     FRowCount = 0;
     FRowWidths.clear();
+    FMeasures.clear();
     FWrapAll = true;
     FDamageAll = true;
 }
@@ -269,6 +277,7 @@ bool TXQZMemoTextLayout::SpliceLines()
         RowsChanged(FLines[std::size_t(i)], -1);
         oldRows += LineRowCount(FLines[std::size_t(i)]);
     }
+    SpliceMeasures(first, last, addedLines);
     // The fresh lines are laid out with the next layout update.
     if (FExactLines > last)
         FExactLines += addedLines - replacedLines;
@@ -382,22 +391,25 @@ int TXQZMemoTextLayout::MaxRowWidth() const
     return FMemo->WordWrap() ? FMemo->TextRect().Width() : INT_MAX;
 }
 
-int TXQZMemoTextLayout::AlignWidth(const TLineEntry &ALine, const TRowPart &APart) const
+int TXQZMemoTextLayout::PartCount(const TLineEntry &ALine) const
 {
-    // Only a wrapped row is wider than the area with more than one
-    // character: its last character is the blank that overflows. It is left
-    // out of the width used for alignment, or a wrapped text would count as
-    // wider than its area.
-    if (APart.Width <= FWrapWidth || APart.Count < 2 || !ALine.HasExtents)
-        return APart.Width;
-    const int base = APart.Offset > 0 ? ALine.Extents[std::size_t(APart.Offset - 1)] : 0;
-    return ALine.Extents[std::size_t(APart.Offset + APart.Count - 2)] - base;
+    return ALine.Parts ? int(ALine.Parts->size()) : 1;
+}
+
+TXQZMemoTextLayout::TRowPart TXQZMemoTextLayout::Part(const TLineEntry &ALine, int AIndex) const
+{
+    if (ALine.Parts)
+        return (*ALine.Parts)[std::size_t(AIndex)];
+    return TRowPart{0, ALine.CharCount, ALine.Width, ALine.Width};
 }
 
 void TXQZMemoTextLayout::RowsChanged(const TLineEntry &ALine, int ASign)
 {
-    for (const TRowPart &row : ALine.Rows) {
-        const int width = AlignWidth(ALine, row);
+    // Only a laid-out line's rows are counted.
+    if (!ALine.Wrapped)
+        return;
+    for (int i = 0; i < PartCount(ALine); ++i) {
+        const int width = Part(ALine, i).AlignWidth;
         auto it = FRowWidths.find(width);
         if (ASign > 0) {
             if (it == FRowWidths.end())
@@ -410,50 +422,83 @@ void TXQZMemoTextLayout::RowsChanged(const TLineEntry &ALine, int ASign)
     }
 }
 
-namespace {
-
-// Text whose extents only grow from left to right: its last extent is its
-// width.
-bool IsLeftToRight(const QChar *AText, int ALength)
+void TXQZMemoTextLayout::MeasureLine(TLineEntry &ALine, bool AKeepGlyphs)
 {
-    for (int i = 0; i < ALength; ++i)
-        if (AText[i].unicode() >= 0x0590)
-            return false;
-    return true;
-}
-
-} // namespace
-
-void TXQZMemoTextLayout::MeasureLine(TLineEntry &ALine)
-{
-    ALine.Extents.clear();
-    ALine.HasExtents = false;
     ALine.Width = 0;
     ALine.Measured = true;
     ++FMeasuredLines;
-    if (ALine.CharCount == 0) {
-        ALine.HasExtents = true;
+    if (ALine.CharCount == 0)
+        return;
+    const int index = LineIndex(ALine);
+    const bool kept = std::any_of(FMeasures.begin(), FMeasures.end(),
+                                  [index](const TLineMeasure &M) { return M.Line == index; });
+    if (kept || ALine.CharCount > TXQZRowLayout::PIECE_MAX) {
+        // A long line is measured by the row that will answer its
+        // positions: shaped once, and after an edit only where it changed.
+        ALine.Width = LineRow(index, AKeepGlyphs).Width();
         return;
     }
-    const int index = int(&ALine - FLines.data());
     const QChar *text = FMemo->Text().constData() + LinePos(index) - 1;
-    if (IsLeftToRight(text, ALine.CharCount))
-        ALine.Width = TXQZRowMeasure(FMemo->font()).EndExtent(QString(text, ALine.CharCount));
-    else {
-        EnsureExtents(ALine);
-        ALine.Width = ALine.Extents.back();
-    }
+    ALine.Width = TXQZRowMeasure(FMemo->font()).EndExtent(QString(text, ALine.CharCount));
 }
 
-void TXQZMemoTextLayout::EnsureExtents(const TLineEntry &ALine)
+TXQZRowLayout &TXQZMemoTextLayout::LineRow(int AIndex, bool AKeepGlyphs)
 {
-    if (ALine.HasExtents)
-        return;
-    // Only the line's cached extents change, never its place in the table.
-    TLineEntry &line = const_cast<TLineEntry &>(ALine);
-    const int index = int(&ALine - FLines.data());
-    TXQZRowMeasure(FMemo->font()).Measure(FMemo->Text().mid(LinePos(index) - 1, line.CharCount), -1, line.Extents);
-    line.HasExtents = true;
+    return *Measure(AIndex, AKeepGlyphs).Row;
+}
+
+TXQZMemoTextLayout::TLineMeasure &TXQZMemoTextLayout::Measure(int AIndex, bool AKeepGlyphs)
+{
+    auto it = std::find_if(FMeasures.begin(), FMeasures.end(),
+                           [AIndex](const TLineMeasure &M) { return M.Line == AIndex; });
+    const QString text = [&] {
+        const TLineEntry &line = FLines[std::size_t(AIndex)];
+        return it == FMeasures.end() || it->Stale ? FMemo->Text().mid(LinePos(AIndex) - 1, line.CharCount) : QString();
+    }();
+    if (it == FMeasures.end()) {
+        if (FMeasures.size() >= KEPT_MEASURES)
+            FMeasures.erase(std::min_element(FMeasures.begin(), FMeasures.end(),
+                                             [](const TLineMeasure &A, const TLineMeasure &B) { return A.Used < B.Used; }));
+        TLineMeasure measure;
+        measure.Line = AIndex;
+        measure.Row = std::make_unique<TXQZRowLayout>(FMemo->font());
+        measure.Row->SetText(text, AKeepGlyphs);
+        FMeasures.push_back(std::move(measure));
+        it = FMeasures.end() - 1;
+    } else if (it->Stale) {
+        it->Stale = false;
+        it->Changed = true;
+        it->Change = it->Row->SetText(text);
+    }
+    it->Used = ++FMeasureClock;
+    return *it;
+}
+
+void TXQZMemoTextLayout::SpliceMeasures(int AFirst, int ALast, int AAdded)
+{
+    const int delta = AAdded - (ALast - AFirst + 1);
+    for (auto it = FMeasures.begin(); it != FMeasures.end();) {
+        if (it->Line > ALast) {
+            it->Line += delta;
+        } else if (it->Line == AFirst && ALast == AFirst && AAdded == 1) {
+            // An edit inside the line: its row lays out again only the
+            // pieces near the change, and its rows are wrapped again from
+            // where the change begins. The rows it had go with it (unless
+            // an earlier edit was not wrapped yet: then it is wrapped whole).
+            const TLineEntry &line = FLines[std::size_t(AFirst)];
+            it->OldParts.clear();
+            if (line.Wrapped && !it->Stale && !it->Changed) {
+                for (int i = 0; i < PartCount(line); ++i)
+                    it->OldParts.push_back(Part(line, i));
+                it->OldWrapWidth = FWrapWidth;
+            }
+            it->Stale = true;
+        } else if (it->Line >= AFirst) {
+            it = FMeasures.erase(it);
+            continue;
+        }
+        ++it;
+    }
 }
 
 int TXQZMemoTextLayout::WrapFit(const TLineEntry &ALine, int AOffset, int AFit) const
@@ -482,39 +527,118 @@ int TXQZMemoTextLayout::WrapFit(const TLineEntry &ALine, int AOffset, int AFit) 
 
 void TXQZMemoTextLayout::WrapLine(TLineEntry &ALine, int AMaxWidth)
 {
+    const int index = LineIndex(ALine);
+    const bool wrapping = AMaxWidth < INT_MAX;
     if (!ALine.Measured)
-        MeasureLine(ALine);
-    ALine.Rows.clear();
+        MeasureLine(ALine, wrapping);
+    ALine.Parts.reset();
     ALine.Wrapped = true;
-    if (ALine.CharCount == 0 || (AMaxWidth >= 1 && ALine.Width <= AMaxWidth)) {
-        // The whole line fits: one row, no extents needed.
-        ALine.Rows.push_back(TRowPart{0, ALine.CharCount, ALine.Width});
-        return;
-    }
-    EnsureExtents(ALine);
-    const std::vector<int> &dx = ALine.Extents;
-    int offset = 0;
-    int n = ALine.CharCount;
-    do {
-        TRowPart row;
-        row.Offset = offset;
-        const int base = offset > 0 ? dx[std::size_t(offset - 1)] : 0;
-        int fit = 0;
-        if (n > 0 && AMaxWidth >= 1) {
-            while (fit < n && dx[std::size_t(offset + fit)] - base <= AMaxWidth)
-                ++fit;
+    auto kept = std::find_if(FMeasures.begin(), FMeasures.end(),
+                             [index](const TLineMeasure &M) { return M.Line == index; });
+    if (ALine.CharCount > 0 && (AMaxWidth < 1 || ALine.Width > AMaxWidth)) {
+        auto parts = std::make_unique<std::vector<TRowPart>>();
+        if (kept == FMeasures.end() || !RewrapChange(ALine, *kept, AMaxWidth, *parts)) {
+            parts->clear();
+            WrapRows(ALine, LineRow(index, true), AMaxWidth, 0, *parts);
         }
-        if (n > 0 && fit < n)
+        const TRowPart &only = parts->front();
+        if (parts->size() > 1 || only.Count != ALine.CharCount || only.Width != ALine.Width
+            || only.AlignWidth != ALine.Width)
+            ALine.Parts = std::move(parts);
+        kept = std::find_if(FMeasures.begin(), FMeasures.end(),
+                            [index](const TLineMeasure &M) { return M.Line == index; });
+    }
+    if (kept != FMeasures.end()) {
+        kept->Changed = false;
+        kept->OldParts.clear();
+        if (ALine.CharCount > LONG_LINE) {
+            // The glyphs of one long line are kept: the line last wrapped,
+            // where the caret is, so that typing into it wraps it again
+            // without shaping it again. Any other long line drops them.
+            for (TLineMeasure &other : FMeasures)
+                if (other.HoldsGlyphs && &other != &*kept) {
+                    other.Row->ReleaseGlyphs();
+                    other.HoldsGlyphs = false;
+                }
+            kept->HoldsGlyphs = true;
+        }
+    }
+}
+
+int TXQZMemoTextLayout::WrapRows(const TLineEntry &ALine, TXQZRowLayout &ARow, int AMaxWidth, int AOffset,
+                                 std::vector<TRowPart> &AParts, int AStopFrom, const std::vector<TRowPart> *AOld,
+                                 int AShift)
+{
+    // Each row takes what fits from where the row before ended: the first
+    // position whose extent passes the row's right edge is searched piece
+    // by piece, so a long line is measured once, never character by
+    // character.
+    int offset = AOffset;
+    int n = ALine.CharCount - offset;
+    int base = ARow.Extent(offset);
+    while (n > 0) {
+        if (AOld && offset >= AStopFrom) {
+            const int old = offset - AShift;
+            const auto at = std::lower_bound(AOld->begin(), AOld->end(), old,
+                                             [](const TRowPart &A, int B) { return A.Offset < B; });
+            if (at != AOld->end() && at->Offset == old) {
+                for (auto it = at; it != AOld->end(); ++it) {
+                    TRowPart part = *it;
+                    part.Offset += AShift;
+                    AParts.push_back(part);
+                }
+                return offset;
+            }
+        }
+        TRowPart part;
+        part.Offset = offset;
+        int fit = 0;
+        if (AMaxWidth >= 1)
+            fit = std::clamp(ARow.FirstExtentAbove(base + AMaxWidth) - 1 - offset, 0, n);
+        if (fit < n)
             fit = WrapFit(ALine, offset, fit);
-        else
-            fit = n;
-        row.Count = fit;
-        row.Width = fit > 0 ? dx[std::size_t(offset + fit - 1)] - base : 0;
-        ALine.Rows.push_back(row);
+        part.Count = fit;
+        const int end = ARow.Extent(offset + fit);
+        part.Width = end - base;
+        // Only a wrapped row is wider than the area with more than one
+        // character: its last character is the blank that overflows. It is
+        // left out of the width used for alignment, or a wrapped text would
+        // count as wider than its area.
+        part.AlignWidth = part.Width <= AMaxWidth || fit < 2 ? part.Width : ARow.Extent(offset + fit - 1) - base;
+        AParts.push_back(part);
         offset += fit;
         n -= fit;
-    } while (n > 0);
-    ALine.Wrapped = true;
+        base = end;
+    }
+    return offset;
+}
+
+bool TXQZMemoTextLayout::RewrapChange(TLineEntry &ALine, TLineMeasure &AMeasure, int AMaxWidth,
+                                      std::vector<TRowPart> &AParts)
+{
+    const std::vector<TRowPart> &old = AMeasure.OldParts;
+    if (!AMeasure.Changed || old.empty() || AMeasure.OldWrapWidth != AMaxWidth || AMaxWidth < 1)
+        return false;
+    const TXQZRowChange change = AMeasure.Change;
+    TXQZRowLayout &row = *AMeasure.Row;
+    // The rows in front of the change stand while the search for their end
+    // stopped short of it: the first extent beyond the row lay in front of
+    // the change, and so did the characters the break looked at.
+    const int limit = change.Start > 0 ? row.Extent(change.Start - 1) : 0;
+    int keep = int(std::upper_bound(old.begin(), old.end(), change.Start,
+                                    [](int A, const TRowPart &B) { return A < B.Offset; })
+                   - old.begin());
+    while (keep > 0 && !(limit > row.Extent(old[std::size_t(keep - 1)].Offset) + AMaxWidth))
+        --keep;
+    AParts.assign(old.begin(), old.begin() + keep);
+    const int from = keep > 0 ? old[std::size_t(keep - 1)].Offset + old[std::size_t(keep - 1)].Count : 0;
+    // Behind the change the old rows come back once a row starts where one
+    // started before: the positions there moved by a whole number of pixels
+    // (the row's pieces are the old ones), so the rows are the same.
+    const bool whole = change.Shift == std::floor(change.Shift);
+    const int stop = whole && change.NewEnd < ALine.CharCount ? change.NewEnd : INT_MAX;
+    WrapRows(ALine, row, AMaxWidth, from, AParts, stop, &old, change.NewEnd - change.OldEnd);
+    return true;
 }
 
 void TXQZMemoTextLayout::UpdateLayout()
@@ -525,6 +649,7 @@ void TXQZMemoTextLayout::UpdateLayout()
         FMeasuredFont = FMemo->font();
         for (TLineEntry &line : FLines)
             line.Measured = false;
+        FMeasures.clear();
         FWrapAll = true;
     }
     if (maxWidth != FWrapWidth)
@@ -540,7 +665,7 @@ void TXQZMemoTextLayout::UpdateLayout()
         for (TLineEntry &line : FLines) {
             line.Wrapped = false;
             line.Fresh = false;
-            std::vector<TRowPart>().swap(line.Rows);
+            line.Parts.reset();
             line.FirstRow = row++;
         }
         FRowCount = row;
@@ -560,7 +685,7 @@ void TXQZMemoTextLayout::UpdateLayout()
             continue;
         line.Fresh = false;
         WrapLine(line, maxWidth);
-        const int rows = int(line.Rows.size());
+        const int rows = PartCount(line);
         RowsChanged(line, +1);
         FRowCount += rows;
         ShiftFrom(i + 1, 0, rows);
@@ -574,7 +699,7 @@ int TXQZMemoTextLayout::LineRowCount(const TLineEntry &ALine) const
     // yet; one waiting for the lazy layout counts one row.
     if (ALine.Fresh)
         return 0;
-    return ALine.Wrapped ? int(ALine.Rows.size()) : 1;
+    return ALine.Wrapped ? PartCount(ALine) : 1;
 }
 
 void TXQZMemoTextLayout::LayOutLazily(int AIndex)
@@ -584,7 +709,7 @@ void TXQZMemoTextLayout::LayOutLazily(int AIndex)
         return;
     WrapLine(line, FWrapWidth);
     RowsChanged(line, +1);
-    const int delta = int(line.Rows.size()) - 1;
+    const int delta = PartCount(line) - 1;
     if (delta != 0) {
         FRowCount += delta;
         ShiftFrom(AIndex + 1, 0, delta);
@@ -691,7 +816,7 @@ TXQZMemoRow TXQZMemoTextLayout::GetRowInfo(int AIndex)
     Require(tsLayout);
     const int line = RowToLine(AIndex);
     const TLineEntry &entry = FLines[std::size_t(line)];
-    const TRowPart &part = entry.Rows[std::size_t(AIndex - LineFirstRow(line))];
+    const TRowPart part = Part(entry, AIndex - LineFirstRow(line));
     return TXQZMemoRow{line, LinePos(line) + part.Offset, part.Count, part.Width};
 }
 
@@ -708,13 +833,14 @@ int TXQZMemoTextLayout::RowExtent(int ARow, int ACount)
         return 0;
     const int line = RowToLine(ARow);
     const TLineEntry &entry = FLines[std::size_t(line)];
-    const TRowPart &part = entry.Rows[std::size_t(ARow - LineFirstRow(line))];
+    const TRowPart part = Part(entry, ARow - LineFirstRow(line));
     const int count = std::min(ACount, part.Count);
     if (part.Offset == 0 && count == entry.CharCount)
         return entry.Width;
-    EnsureExtents(entry);
-    const int base = part.Offset > 0 ? entry.Extents[std::size_t(part.Offset - 1)] : 0;
-    return count > 0 ? entry.Extents[std::size_t(part.Offset + count - 1)] - base : 0;
+    if (count <= 0)
+        return 0;
+    TXQZRowLayout &row = LineRow(line);
+    return row.Extent(part.Offset + count) - row.Extent(part.Offset);
 }
 
 int TXQZMemoTextLayout::RawRowOffset(int ARow)
@@ -725,7 +851,7 @@ int TXQZMemoTextLayout::RawRowOffset(int ARow)
     // The row's own overflowing blank does not count either.
     const int line = RowToLine(ARow);
     const TLineEntry &entry = FLines[std::size_t(line)];
-    const int free = Width() - AlignWidth(entry, entry.Rows[std::size_t(ARow - LineFirstRow(line))]);
+    const int free = Width() - Part(entry, ARow - LineFirstRow(line)).AlignWidth;
     return align & Qt::AlignRight ? free : free / 2;
 }
 
@@ -745,8 +871,8 @@ int TXQZMemoTextLayout::CharPosToRow(int APos)
     const TLineEntry &entry = FLines[std::size_t(line)];
     const int offset = APos - LinePos(line);
     int index = 0;
-    for (int i = 1; i < int(entry.Rows.size()); ++i)
-        if (entry.Rows[std::size_t(i)].Offset <= offset)
+    for (int i = 1; i < PartCount(entry); ++i)
+        if (Part(entry, i).Offset <= offset)
             index = i;
     return LineFirstRow(line) + index;
 }

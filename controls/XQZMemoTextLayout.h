@@ -1,6 +1,6 @@
 #pragma once
 // The display model of the memo: lines split at hard breaks, rows wrapped to
-// the text area, the pixel extent of every character, the top row and the
+// the text area, the pixel positions of characters, the top row and the
 // horizontal scroll offset.
 //
 // The layout reads the memo's text in place (it keeps no copy: a copy would
@@ -11,19 +11,24 @@
 // Edits are applied incrementally. The memo reports every edit (start,
 // removed, inserted); the edits of one update are merged into one changed
 // range, and only the lines inside that range are split, measured and
-// wrapped again. The lines behind it keep their extents and rows; their
+// wrapped again. The lines behind it keep their widths and rows; their
 // positions and row numbers move by a pending offset that is applied
 // lazily, so that typing costs what the changed line costs, not what the
-// whole text costs. Extents are kept per line, relative to the line's start:
-// wrapping again at a new width needs no measuring.
+// whole text costs. A line keeps its width and its rows; the positions of
+// its characters come from a row of pieces (TXQZRowLayout) kept only for
+// the few lines in use, so that memory grows with the lines, not with the
+// characters, and a long line is shaped once to be wrapped.
 
 #include "controls/XQZBaseEdit.h"
 #include "framework/XQZExport.h"
+#include "framework/XQZRowLayout.h"
 
 #include <QFont>
 #include <QString>
 
+#include <climits>
 #include <map>
+#include <memory>
 #include <vector>
 
 class TXQZCustomMemo;
@@ -160,30 +165,50 @@ public:
     long long MeasuredLines() const { return FMeasuredLines; }
 
 private:
-    // A row inside its line: offset from the line's start, characters, width.
+    // A row inside its line: offset from the line's start, characters,
+    // width, and the width alignment uses (a wrapped row's overflowing blank
+    // left out).
     struct TRowPart
     {
         int Offset = 0;
         int Count = 0;
         int Width = 0;
+        int AlignWidth = 0;
     };
-    // One line with its extents and rows. CharPos and FirstRow of the lines
-    // from FShiftFrom on are stored without the pending shift.
+    // One line with its width and rows. CharPos and FirstRow of the lines
+    // from FShiftFrom on are stored without the pending shift. A line laid
+    // out as one row of all its characters keeps no parts: its row is
+    // {0, CharCount, Width, Width}. Kept small: a large text has one entry
+    // a line.
     struct TLineEntry
     {
         int CharPos = 1;
         int CharCount = 0;
         int FirstRow = 0;
-        bool Measured = false;     // Width is known
-        bool HasExtents = false;   // Extents are known
+        int Width = 0;             // extent of the whole line, once Measured
+        bool Measured = false;
         bool Wrapped = false;
         bool Fresh = false;        // spliced in by an edit, counting no rows yet
-        int Width = 0;             // extent of the whole line
-        // Extents[i]: right edge of character i, from the line's start. A
-        // line that fits its row needs only its width to be wrapped; its
-        // extents are measured when a caret, a click or a mark needs them.
-        std::vector<int> Extents;
-        std::vector<TRowPart> Rows;
+        std::unique_ptr<std::vector<TRowPart>> Parts;
+    };
+    // The measure of a line whose characters' positions were asked for:
+    // its row of pieces, kept for the few lines in use (the caret's, the
+    // screen's) so that a line is not shaped again for every question.
+    struct TLineMeasure
+    {
+        int Line = 0;
+        unsigned Used = 0;
+        std::unique_ptr<TXQZRowLayout> Row;
+        // The line's text changed since the row was laid out.
+        bool Stale = false;
+        // The row was laid out again for a change (Change) since the line
+        // was wrapped at OldWrapWidth into OldParts.
+        bool Changed = false;
+        TXQZRowChange Change;
+        std::vector<TRowPart> OldParts;
+        int OldWrapWidth = -1;
+        // A long line's row that keeps its glyphs.
+        bool HoldsGlyphs = false;
     };
 
     // Rows of lines from FExactLines on are estimates until laid out.
@@ -207,12 +232,32 @@ private:
     bool SpliceLines();
     void RebuildLines();
 
-    void MeasureLine(TLineEntry &ALine);
-    void EnsureExtents(const TLineEntry &ALine);
+    void MeasureLine(TLineEntry &ALine, bool AKeepGlyphs);
+    // The line's row of pieces. AKeepGlyphs: every piece is about to be
+    // measured (wrapping), so a row laid out now keeps its glyphs until
+    // released.
+    TXQZRowLayout &LineRow(int AIndex, bool AKeepGlyphs = false);
+    TLineMeasure &Measure(int AIndex, bool AKeepGlyphs);
+    // The rows of a line whose row was laid out again for one change:
+    // the rows in front of the change are kept, and those behind it once a
+    // row starts where one started before. False when they cannot be
+    // (another width, a second change): the line is wrapped whole.
+    bool RewrapChange(TLineEntry &ALine, TLineMeasure &AMeasure, int AMaxWidth, std::vector<TRowPart> &AParts);
+    // Wraps from AOffset (a row start) to the end of the line, or until a
+    // row starts at AStopFrom or behind it where an old row started,
+    // AShift characters earlier; returns where it stopped.
+    int WrapRows(const TLineEntry &ALine, TXQZRowLayout &ARow, int AMaxWidth, int AOffset,
+                 std::vector<TRowPart> &AParts, int AStopFrom = INT_MAX,
+                 const std::vector<TRowPart> *AOld = nullptr, int AShift = 0);
+    // The kept measures after lines [AFirst, ALast] were replaced by AAdded
+    // lines: the replaced lines' measures go, those behind move.
+    void SpliceMeasures(int AFirst, int ALast, int AAdded);
     void WrapLine(TLineEntry &ALine, int AMaxWidth);
     int WrapFit(const TLineEntry &ALine, int AOffset, int AFit) const;
     void RowsChanged(const TLineEntry &ALine, int ASign);
-    int AlignWidth(const TLineEntry &ALine, const TRowPart &APart) const;
+    int PartCount(const TLineEntry &ALine) const;
+    TRowPart Part(const TLineEntry &ALine, int AIndex) const;
+    int LineIndex(const TLineEntry &ALine) const { return int(&ALine - FLines.data()); }
     bool IsDelimiter(QChar C) const;
     int MaxRowWidth() const;
 
@@ -271,6 +316,8 @@ private:
 
     // Row widths and how many rows have each: the widest row is the text width.
     std::map<int, int> FRowWidths;
+    std::vector<TLineMeasure> FMeasures;
+    unsigned FMeasureClock = 0;
     QFont FMeasuredFont;
     int FWrapWidth = -1;
     long long FMeasuredLines = 0;

@@ -24,8 +24,7 @@ int Ceil(qreal AValue)
     return int(std::ceil(AValue - EPSILON));
 }
 
-// True when a piece may not start at APos: inside a surrogate pair or in
-// front of a mark that belongs to the character before.
+// True when nothing in AText may run right to left.
 bool RunsLeftToRight(const QString &AText, Qt::LayoutDirection ADirection)
 {
     if (ADirection == Qt::RightToLeft)
@@ -46,12 +45,26 @@ bool RunsLeftToRight(const QString &AText, Qt::LayoutDirection ADirection)
     return true;
 }
 
+// True when a piece may not start at APos: inside a surrogate pair or in
+// front of a mark that belongs to the character before.
 bool InsideCluster(const QString &AText, int APos)
 {
     if (APos <= 0 || APos >= AText.size())
         return false;
     const QChar c = AText.at(APos);
     return (c.isLowSurrogate() && AText.at(APos - 1).isHighSurrogate()) || c.isMark();
+}
+
+// True when a piece may end at ACut, behind a blank: one blank in sixteen,
+// picked by a hash of the four characters in front of it.
+bool PicksCut(const QString &AText, int ACut)
+{
+    if (AText.at(ACut - 1).unicode() > 32)
+        return false;
+    unsigned hash = 0;
+    for (int k = std::max(ACut - 5, 0); k < ACut - 1; ++k)
+        hash = hash * 31u + AText.at(k).unicode();
+    return ((hash * 2654435761u) >> 28) == 0;
 }
 
 } // namespace
@@ -188,80 +201,135 @@ int TXQZRowLayout::CommonSuffix(const QString &AText, int APrefix) const
     return n;
 }
 
-void TXQZRowLayout::SetText(const QString &AText)
+TXQZRowChange TXQZRowLayout::SetText(const QString &AText, bool AKeepGlyphs)
 {
     const int newLength = int(AText.size());
+    TXQZRowChange change;
     if (FPieces.empty()) {
         std::vector<TPiece> pieces;
-        MakePieces(AText, 0, newLength, false, pieces);
+        MakePieces(AText, 0, -1, 0, AKeepGlyphs, false, pieces);
         FPieces = std::move(pieces);
         for (const TPiece &piece : FPieces)
             Count(piece, 1);
         FLength = newLength;
         PlacePieces(0);
-        return;
+        change.NewEnd = newLength;
+        return change;
     }
     const int prefix = CommonPrefix(AText);
-    if (prefix == FLength && prefix == newLength)
-        return;
+    if (prefix == FLength && prefix == newLength) {
+        change.Start = change.OldEnd = change.NewEnd = FLength;
+        return change;
+    }
     const int suffix = CommonSuffix(AText, prefix);
     const int delta = newLength - FLength;
-    // The pieces that hold the changed part of the old text (a pure
-    // insertion: the piece it goes into).
-    const std::size_t first = PieceAt(prefix);
-    const std::size_t last = PieceAt(std::max(FLength - suffix - 1, prefix));
+    // The cuts in front of the change stand as long as the text they were
+    // found in did not change: only those that looked at text from the
+    // change on are checked, and the pieces are cut anew from the first
+    // that no longer holds.
+    std::size_t first = PieceAt(prefix);
+    std::size_t check = first;
+    while (check > 0 && FPieces[check - 1].Start + PIECE_MAX + 1 >= prefix)
+        --check;
+    for (std::size_t i = std::max<std::size_t>(check, 1); i <= first; ++i) {
+        if (NextCut(AText, FPieces[i - 1].Start) != FPieces[i].Start) {
+            first = i - 1;
+            break;
+        }
+    }
     const int start = FPieces[first].Start;
-    const int end = FPieces[last].End() + delta;
     // What replaces estimated pieces only stays estimated: shaping it would
     // move every position behind it, in view or not.
+    const std::size_t last = PieceAt(std::max(FLength - suffix - 1, prefix));
     bool estimated = true;
-    for (std::size_t i = first; i <= last; ++i) {
+    for (std::size_t i = first; i <= last; ++i)
         estimated = estimated && !FPieces[i].Exact;
-        Count(FPieces[i], -1);
-    }
+    // Cut anew until a cut in the common end meets an old cut: from there
+    // on the cuts are the old ones, moved by delta.
     std::vector<TPiece> pieces;
-    MakePieces(AText, start, end, FEstimating && estimated, pieces);
+    const int end = MakePieces(AText, start, newLength - suffix, delta, AKeepGlyphs, FEstimating && estimated, pieces);
+    const std::size_t kept = end < newLength ? PieceAt(end - delta) : FPieces.size();
+    const qreal oldX = kept < FPieces.size() ? FPieces[kept].X : 0;
+    for (std::size_t i = first; i < kept; ++i)
+        Count(FPieces[i], -1);
     for (const TPiece &piece : pieces)
         Count(piece, 1);
-    for (std::size_t i = last + 1; i < FPieces.size(); ++i)
+    for (std::size_t i = kept; i < FPieces.size(); ++i)
         FPieces[i].Start += delta;
-    const auto at = FPieces.erase(FPieces.begin() + std::ptrdiff_t(first), FPieces.begin() + std::ptrdiff_t(last) + 1);
+    const auto at = FPieces.erase(FPieces.begin() + std::ptrdiff_t(first), FPieces.begin() + std::ptrdiff_t(kept));
     FPieces.insert(at, std::make_move_iterator(pieces.begin()), std::make_move_iterator(pieces.end()));
     FLength = newLength;
     PlacePieces(first);
+    change.Start = start;
+    change.NewEnd = end;
+    change.OldEnd = end - delta;
+    const std::size_t moved = first + pieces.size();
+    change.Shift = moved < FPieces.size() ? FPieces[moved].X - oldX : 0;
+    return change;
 }
 
-void TXQZRowLayout::MakePieces(const QString &AText, int AStart, int AEnd, bool AEstimate,
-                               std::vector<TPiece> &AResult)
+int TXQZRowLayout::NextCut(const QString &AText, int AStart)
 {
-    const bool large = AEnd - AStart > 4 * PIECE_MAX;
+    const int n = int(AText.size());
+    if (n - AStart <= PIECE_MAX)
+        return n;
+    // Behind a blank that the characters in front of it pick: such a cut
+    // depends only on the text next to it, so that after an edit the cuts
+    // soon fall where they fell before and the pieces behind are kept.
+    for (int p = AStart + PIECE_MIN; p <= AStart + PIECE_MAX; ++p)
+        if (PicksCut(AText, p) && !InsideCluster(AText, p))
+            return p;
+    // None (a long word, text without blanks): at a space when there is
+    // one in the second half of the piece; otherwise between two
+    // characters.
+    int end = AStart + PIECE_SIZE;
+    int cut = end;
+    while (cut > AStart + PIECE_SIZE / 2 && AText.at(cut - 1).unicode() > 32)
+        --cut;
+    if (cut > AStart + PIECE_SIZE / 2)
+        end = cut;
+    while (end > AStart + 1 && InsideCluster(AText, end))
+        --end;
+    return end;
+}
+
+int TXQZRowLayout::MakePieces(const QString &AText, int AStart, int ASyncFrom, int ADelta, bool AKeepGlyphs,
+                              bool AEstimate, std::vector<TPiece> &AResult)
+{
+    const int n = int(AText.size());
+    // The changed text ends where the common end begins (or at the end).
+    const bool large = (ASyncFrom >= 0 ? ASyncFrom : n) - AStart > 4 * PIECE_MAX;
     const bool estimate = AEstimate || (FEstimating && large);
     int start = AStart;
-    while (start < AEnd) {
-        int end = AEnd;
-        if (end - start > PIECE_MAX) {
-            // At a space when there is one in the second half of the
-            // piece; otherwise between two characters.
-            end = start + PIECE_SIZE;
-            int cut = end;
-            while (cut > start + PIECE_SIZE / 2 && AText.at(cut - 1).unicode() > 32)
-                --cut;
-            if (cut > start + PIECE_SIZE / 2)
-                end = cut;
-            while (end > start + 1 && InsideCluster(AText, end))
-                --end;
+    while (start < n) {
+        if (ASyncFrom >= 0 && start >= ASyncFrom) {
+            const int old = start - ADelta;
+            const std::size_t at = PieceAt(old);
+            if (old < FLength && FPieces[at].Start == old)
+                break;
         }
+        const int end = NextCut(AText, start);
         TPiece piece;
         piece.Start = start;
         piece.Text = AText.mid(start, end - start);
         piece.Plain = XQZIsPlainLeftToRight(piece.Text.constData(), piece.Length());
-        // A few pieces (an edit) keep their glyphs for the paint that follows.
+        // The first few pieces (an edit) keep their glyphs for the paint
+        // that follows.
         if (estimate)
             Estimate(piece);
         else
-            LayOut(piece, !large);
+            LayOut(piece, AKeepGlyphs || !large || AResult.size() < 4);
         AResult.push_back(std::move(piece));
         start = end;
+    }
+    return start;
+}
+
+void TXQZRowLayout::ReleaseGlyphs()
+{
+    for (TPiece &piece : FPieces) {
+        piece.Layout.reset();
+        std::vector<qreal>().swap(piece.Bounds);
     }
 }
 

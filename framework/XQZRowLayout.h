@@ -7,9 +7,12 @@
 // - the position of a boundary costs one piece, not the whole row
 //   (QTextLine::cursorToX sums the advances from the start of its line);
 // - drawing touches only the pieces inside the visible span.
-// A text of up to one piece is laid out exactly as one QTextLayout line;
-// longer texts are cut at spaces where there are any, never inside a
-// surrogate pair or before a combining mark.
+// A text of up to one piece is laid out exactly as one QTextLayout line.
+// Longer texts are cut behind blanks that the text next to them picks, so
+// that a cut depends only on the text near it: a text cut after edits is
+// cut where a fresh layout of the same text cuts it, and measures the
+// same. A long run without blanks is cut where the piece gets long, never
+// inside a surrogate pair or before a combining mark.
 //
 // Extents follow TXQZRowMeasure: whole pixels, never decreasing; the inner
 // unit of a surrogate pair has the extent of the whole pair.
@@ -36,10 +39,23 @@
 class QPainter;
 class QTextLayout;
 
+// What SetText laid out anew: the pieces from Start to NewEnd of the new
+// text, which were the pieces from Start to OldEnd of the old one. Behind
+// them the pieces are the old ones, Shift pixels further right.
+struct TXQZRowChange
+{
+    int Start = 0;
+    int OldEnd = 0;
+    int NewEnd = 0;
+    qreal Shift = 0;
+};
+
 class XQZ_EXPORT TXQZRowLayout
 {
 public:
-    // Longest piece cut from a long text, and the size a long text is cut at.
+    // Shortest and longest piece cut from a long text, and the size a run
+    // without blanks is cut at.
+    static constexpr int PIECE_MIN = 32;
     static constexpr int PIECE_MAX = 384;
     static constexpr int PIECE_SIZE = 256;
 
@@ -64,8 +80,13 @@ public:
     QString Text() const;
     // Lays out the pieces the change from the current text touched. The
     // row keeps the pieces' own copies, never a share of AText (a share
-    // would make the owner's next edit copy all of it).
-    void SetText(const QString &AText);
+    // would make the owner's next edit copy all of it). A large change
+    // drops the glyphs of its pieces once their advances are known, unless
+    // AKeepGlyphs (a caller about to ask positions all along the row).
+    TXQZRowChange SetText(const QString &AText, bool AKeepGlyphs = false);
+    // Drops every piece's glyphs and boundaries; a piece is shaped again
+    // when it is next asked or drawn. Positions stay the same.
+    void ReleaseGlyphs();
 
     // The x of the boundary in front of code unit APos (0 .. Length), from
     // the row's origin.
@@ -110,10 +131,16 @@ public:
 private:
     struct TPiece;
 
-    // Cuts [AStart, AEnd) of AText into pieces and lays them out (or, with
-    // AEstimate or when the span is large in an estimating row, estimates
-    // them).
-    void MakePieces(const QString &AText, int AStart, int AEnd, bool AEstimate, std::vector<TPiece> &AResult);
+    // Where the piece that starts at AStart ends.
+    static int NextCut(const QString &AText, int AStart);
+    // Cuts AText into pieces from AStart on and lays them out (or, with
+    // AEstimate, or when the change is large in an estimating row, estimates
+    // them), up to its end or, from ASyncFrom on (-1: never), up to a cut
+    // that ADelta characters earlier is the start of a present piece (a
+    // change is large by its length up to ASyncFrom). Returns where it
+    // stopped.
+    int MakePieces(const QString &AText, int AStart, int ASyncFrom, int ADelta, bool AKeepGlyphs,
+                   bool AEstimate, std::vector<TPiece> &AResult);
     // How many code units AText has in common with the row at its start,
     // and at its end (not reaching into the common start).
     int CommonPrefix(const QString &AText) const;

@@ -4,6 +4,7 @@
 #include "MemoFixture.h"
 
 #include "framework/XQZExceptions.h"
+#include "framework/XQZRowLayout.h"
 
 #include <QRandomGenerator>
 
@@ -258,4 +259,154 @@ TEST(MemoLayout, PiecewiseRelayoutMatchesAFreshLayout)
         ASSERT_EQ(RowRecords(*memo), RowRecords(*fresh));
         ASSERT_EQ(memo->DisplayText()->Width(), fresh->DisplayText()->Width());
     }
+}
+
+// ---------------------------------------------------------------------------
+// Long lines
+
+namespace {
+
+// The rows of one line wrapped from the extent of every character, measured
+// up front: what the layout must give however it measures.
+QStringList ReferenceRows(const QString &ALine, int AWidth, const TXQZCustomMemo &AMemo)
+{
+    const TXQZRowMeasure measure(AMemo.font());
+    const TXQZDelimiters delimiters = AMemo.Delimiters();
+    auto isDelimiter = [&](QChar C) { return C.unicode() < 256 && delimiters.Contains((unsigned char)C.unicode()); };
+    std::vector<int> dx;
+    measure.Measure(ALine, -1, dx);
+    const int width = measure.EndExtent(ALine);
+    auto record = [](int AStart, int ACount, int AWidth, int AAlign) {
+        return QStringLiteral("%1+%2 w%3 a%4").arg(AStart).arg(ACount).arg(AWidth).arg(AAlign);
+    };
+    if (ALine.isEmpty() || width <= AWidth)
+        return {record(0, int(ALine.size()), width, width)};
+    QStringList rows;
+    int offset = 0;
+    int n = int(ALine.size());
+    do {
+        const int base = offset > 0 ? dx[std::size_t(offset - 1)] : 0;
+        int fit = 0;
+        while (fit < n && dx[std::size_t(offset + fit)] - base <= AWidth)
+            ++fit;
+        if (fit < n) {
+            // Broken behind the last delimiter that fits (a blank just
+            // behind the row stays on it), else where the width ends.
+            int f = fit == 0 ? (ALine.at(offset).isHighSurrogate() && n > 1 ? 2 : 1) : fit;
+            if (f < n && ALine.at(offset + f).unicode() <= 32 && isDelimiter(ALine.at(offset + f)))
+                ++f;
+            int cut = 0;
+            for (int i = f - 1; i >= 0 && cut == 0; --i)
+                if (isDelimiter(ALine.at(offset + i)))
+                    cut = i + 1;
+            if (cut == 0 && f < n && f > 1 && ALine.at(offset + f).isLowSurrogate())
+                --f;
+            fit = cut > 0 ? cut : f;
+        } else {
+            fit = n;
+        }
+        const int w = dx[std::size_t(offset + fit - 1)] - base;
+        const int align = w > AWidth && fit >= 2 ? dx[std::size_t(offset + fit - 2)] - base : w;
+        rows.append(record(offset, fit, w, align));
+        offset += fit;
+        n -= fit;
+    } while (n > 0);
+    return rows;
+}
+
+// The memo's rows of its only line, in ReferenceRows' form; the alignment
+// width is read back from the offset of a right-aligned row.
+QStringList MemoRows(TXQZCustomMemo &AMemo)
+{
+    TXQZMemoTextLayout *layout = AMemo.DisplayText();
+    const int width = layout->Width();
+    QStringList rows;
+    for (int i = 0; i < layout->RowCount(); ++i) {
+        const TXQZMemoRow row = layout->GetRowInfo(i);
+        const int align = width - layout->GetRowOffset(i);
+        rows.append(QStringLiteral("%1+%2 w%3 a%4").arg(row.CharPos - 1).arg(row.CharCount).arg(row.Width).arg(align));
+    }
+    return rows;
+}
+
+// A line of several thousand characters: words, double blanks, punctuation,
+// runs without a delimiter longer than a row, surrogate pairs and tabs.
+QString LongLine(int AWords)
+{
+    const QStringList words = {QStringLiteral("quick"), QStringLiteral("brown,"), QStringLiteral("fox"),
+                               QStringLiteral(" "), QStringLiteral("jumps."), QStringLiteral("AVAVAWAY"),
+                               QString::fromUtf8("\xF0\x9D\x84\x9E\xF0\x9D\x84\x9Ex"), QStringLiteral("\t"),
+                               QStringLiteral("over"), QStringLiteral("the"), QStringLiteral("lazy"),
+                               QStringLiteral("dog;")};
+    QString line;
+    for (int i = 0; i < AWords; ++i) {
+        line += words[i % words.size()];
+        line += i % 97 == 0 ? QString(150, QLatin1Char('x')) : QStringLiteral(" ");
+    }
+    return line;
+}
+
+// Equal rows, or the first row that differs.
+::testing::AssertionResult SameRows(const QStringList &AActual, const QStringList &AExpected)
+{
+    for (int i = 0; i < std::min(AActual.size(), AExpected.size()); ++i)
+        if (AActual[i] != AExpected[i])
+            return ::testing::AssertionFailure() << "row " << i << ": " << AActual[i].toStdString() << ", expected "
+                                                 << AExpected[i].toStdString();
+    if (AActual.size() != AExpected.size())
+        return ::testing::AssertionFailure() << AActual.size() << " rows, expected " << AExpected.size();
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(MemoLongLine, WrapsAsFromTheExtentOfEveryCharacter)
+{
+    const QString line = LongLine(1500);
+    ASSERT_GT(line.size(), 10 * TXQZRowLayout::PIECE_MAX);
+    for (const int width : {1, 37, 230, 610}) {
+        SCOPED_TRACE(QStringLiteral("width %1").arg(width).toStdString());
+        auto memo = MakeMemo(line, width, 5);
+        memo->SetAlignment(Qt::AlignRight);
+        ASSERT_TRUE(SameRows(MemoRows(*memo), ReferenceRows(line, width, *memo)));
+    }
+}
+
+TEST(MemoLongLine, EditsInsideTheLineWrapAsAFreshMeasure)
+{
+    // Typing, deleting and pasting at the caret's place in a long line: the
+    // line's kept measure is laid out again only where the edit touched
+    // it, and the rows stay those of a fresh one.
+    const int width = 230;
+    auto memo = MakeMemo(LongLine(1200), width, 5);
+    memo->SetAlignment(Qt::AlignRight);
+    memo->setFocus();
+    QRandomGenerator random(7);
+    for (int step = 0; step < 16; ++step) {
+        SCOPED_TRACE(QStringLiteral("step %1").arg(step).toStdString());
+        memo->SetCurrentChar(1 + int(random.bounded(memo->GetLength())));
+        switch (step % 4) {
+        case 0:
+            Type(*memo, QStringLiteral("ab "));
+            break;
+        case 1:
+            Key(*memo, Qt::Key_Backspace);
+            break;
+        case 2:
+            memo->SetSelText(QStringLiteral("AVAW, jumps"));
+            break;
+        default:
+            // 64 of one letter move what follows by a whole number of
+            // pixels: the rows behind the change come back as they were.
+            memo->SetSelText(QString(64, QLatin1Char('x')));
+            break;
+        }
+        QApplication::processEvents();
+        ASSERT_TRUE(SameRows(MemoRows(*memo), ReferenceRows(memo->Text(), width, *memo)));
+    }
+    // Word wrap off and on again: one row, then the same rows.
+    memo->SetWordWrap(false);
+    ASSERT_EQ(memo->DisplayText()->RowCount(), 1);
+    memo->SetWordWrap(true);
+    EXPECT_TRUE(SameRows(MemoRows(*memo), ReferenceRows(memo->Text(), width, *memo)));
 }

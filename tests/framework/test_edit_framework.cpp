@@ -6,6 +6,7 @@
 #include "framework/XQZCaret.h"
 #include "framework/XQZDynLIFOBuffer.h"
 #include "framework/XQZEditMode.h"
+#include "framework/XQZRowLayout.h"
 #include "framework/XQZRowMeasure.h"
 #include "framework/XQZScrollBar.h"
 #include "framework/XQZSet256.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QCoreApplication>
@@ -143,6 +145,56 @@ TEST(RowMeasure, LongRowsAreMeasuredInPiecesThatAddUp)
     EXPECT_LE(extents.back(), whole + int(text.size() / 128) + 1);
     const int limit = extents[9999];
     EXPECT_EQ(measure.Measure(text, limit, extents), 10000 + int(extents[10000] == limit));
+}
+
+// A long row edited again and again is cut and measured as a fresh row of
+// the same text (tab stops and shaping follow the pieces, so the cuts must
+// not depend on the edits before), and an edit lays out only the pieces
+// near it; behind them positions move by the shift the change reports.
+TEST(RowLayout, EditedRowMatchesAFreshOne)
+{
+    const QStringList words = {QStringLiteral("Wavy"), QStringLiteral("words,"), QStringLiteral("\t"),
+                               QStringLiteral("AVAT"), QString::fromUtf8("\xF0\x9F\x98\x80"), QStringLiteral("fin."),
+                               QString(300, QLatin1Char('x')), QStringLiteral("e\u0301t\u00e9")};
+    QRandomGenerator random(5);
+    auto someWords = [&](int ACount) {
+        QString text;
+        for (int i = 0; i < ACount; ++i)
+            text += words[int(random.bounded(i % 40 == 39 ? words.size() : words.size() - 1))] + QLatin1Char(' ');
+        return text;
+    };
+    QString text = someWords(700);
+    TXQZRowLayout row(QApplication::font());
+    row.SetText(text);
+    for (int step = 0; step < 40; ++step) {
+        SCOPED_TRACE(step);
+        const int at = int(random.bounded(text.size() + 1));
+        const int removed = std::min(int(random.bounded(step % 5 == 0 ? 600 : 4)), int(text.size()) - at);
+        const QString inserted = step % 3 == 0 ? someWords(1 + int(random.bounded(3))) : QStringLiteral("k");
+        QString edited = text;
+        edited.replace(at, removed, inserted);
+        const int delta = int(edited.size() - text.size());
+        std::vector<qreal> before;
+        for (int p = 0; p <= text.size(); p += 97)
+            before.push_back(row.X(p));
+        const int laidOut = row.LaidOutPieces();
+        const TXQZRowChange change = row.SetText(edited);
+        text = edited;
+        if (removed + inserted.size() < 8)
+            EXPECT_LE(row.LaidOutPieces() - laidOut, 6);
+        ASSERT_LE(change.Start, change.NewEnd);
+        ASSERT_EQ(change.NewEnd - change.OldEnd, delta);
+        for (int p = 0, i = 0; p <= text.size() - delta; p += 97, ++i)
+            if (p >= change.OldEnd && change.NewEnd < text.size())
+                ASSERT_DOUBLE_EQ(row.X(p + delta), before[std::size_t(i)] + change.Shift) << "at " << p;
+
+        TXQZRowLayout fresh(QApplication::font());
+        fresh.SetText(text);
+        ASSERT_EQ(row.PieceCount(), fresh.PieceCount());
+        ASSERT_EQ(row.Width(), fresh.Width());
+        for (int p = 0; p <= text.size(); p += 37)
+            ASSERT_EQ(row.X(p), fresh.X(p)) << "at " << p;
+    }
 }
 
 TEST(RowMeasure, DrawsWhatItMeasures)
