@@ -244,13 +244,16 @@ private:
     // (another width, a second change): the line is wrapped whole.
     bool RewrapChange(TLineEntry &ALine, TLineMeasure &AMeasure, int AMaxWidth, std::vector<TRowPart> &AParts);
     // Wraps from AOffset (a row start) to the end of the line, or until a
-    // row starts at AStopFrom or behind it where an old row started,
-    // AShift characters earlier; returns where it stopped.
+    // row starts at AStopFrom or behind it where a row of AOld started
+    // AShift characters earlier: AOld's rows from there, moved, end the
+    // line. Returns where the new rows stopped.
     int WrapRows(const TLineEntry &ALine, TXQZRowLayout &ARow, int AMaxWidth, int AOffset,
                  std::vector<TRowPart> &AParts, int AStopFrom = INT_MAX,
                  const std::vector<TRowPart> *AOld = nullptr, int AShift = 0);
     // The kept measures after lines [AFirst, ALast] were replaced by AAdded
-    // lines: the replaced lines' measures go, those behind move.
+    // lines: an edit inside one line keeps its measure (laid out again near
+    // the change when next asked) with the rows the line had; other
+    // replaced lines' measures go; those behind move.
     void SpliceMeasures(int AFirst, int ALast, int AAdded);
     void WrapLine(TLineEntry &ALine, int AMaxWidth);
     int WrapFit(const TLineEntry &ALine, int AOffset, int AFit) const;
