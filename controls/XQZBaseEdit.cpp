@@ -146,13 +146,13 @@ int TXQZBaseEdit::UnitLengthAt(int APos) const
 
 int TXQZBaseEdit::NextCharPos(int APos) const
 {
-    const int pos = std::clamp(APos, 1, int(FStore.Length()) + 1);
+    const int pos = std::clamp(APos, 1, FStore.Length() + 1);
     return pos + UnitLengthAt(pos);
 }
 
 int TXQZBaseEdit::PrevCharPos(int APos) const
 {
-    const int pos = std::clamp(APos, 1, int(FStore.Length()) + 1);
+    const int pos = std::clamp(APos, 1, FStore.Length() + 1);
     if (pos <= 1)
         return 1;
     return IsInsidePair(pos - 1) ? pos - 2 : pos - 1;
@@ -221,7 +221,7 @@ void TXQZBaseEdit::SetCurrentChar(int AValue)
 {
     WithinUpdate([&] {
         FPrevCharPos = FCurrentChar;
-        int value = std::clamp(AValue, 1, int(FStore.Length()) + 1);
+        int value = std::clamp(AValue, 1, FStore.Length() + 1);
         // Never between the halves of a pair: past it in the direction of
         // travel, so that stepping by one character crosses a pair whole.
         if (IsInsidePair(value))
@@ -234,7 +234,7 @@ void TXQZBaseEdit::SetCurrentChar(int AValue)
 
 void TXQZBaseEdit::SetSelStart(int AValue)
 {
-    const int length = int(FStore.Length());
+    const int length = FStore.Length();
     AValue = std::clamp(AValue, 1, length + 1);
     const int selLength = std::min(FSelLength, length + 1 - AValue);
     if (AValue == FSelStart && selLength == FSelLength)
@@ -248,7 +248,7 @@ void TXQZBaseEdit::SetSelStart(int AValue)
 
 void TXQZBaseEdit::SetSelLength(int AValue)
 {
-    AValue = std::clamp(AValue, 0, std::max(0, int(FStore.Length()) + 1 - FSelStart));
+    AValue = std::clamp(AValue, 0, std::max(0, FStore.Length() + 1 - FSelStart));
     if (AValue == FSelLength)
         return;
     WithinUpdate([&] {
@@ -280,8 +280,8 @@ QString TXQZBaseEdit::GetSelText() const
 
 QString TXQZBaseEdit::Copy(int AStart, int ACount) const
 {
-    const int start = std::clamp(AStart, 1, int(FStore.Length()) + 1);
-    const int count = std::clamp(ACount, 0, int(FStore.Length()) + 1 - start);
+    const int start = std::clamp(AStart, 1, FStore.Length() + 1);
+    const int count = std::clamp(ACount, 0, FStore.Length() + 1 - start);
     return FStore.Mid(start - 1, count);
 }
 
@@ -369,7 +369,7 @@ void TXQZBaseEdit::ApplySelText(QString AValue)
     // and are applied as they stand.
     const bool replay = FUndoing || FRedoing;
     FIsDeleting = AValue.isEmpty();
-    const int length = int(FStore.Length());
+    const int length = FStore.Length();
     int start = std::clamp(FSelStart, 1, length + 1);
     int count = std::clamp(FSelLength, 0, length + 1 - start);
     bool deletion = false;
@@ -569,7 +569,7 @@ void TXQZBaseEdit::ClearSelection()
 void TXQZBaseEdit::SelectAll()
 {
     WithinUpdate([this] {
-        SetSelRange(1, int(FStore.Length()), true);
+        SetSelRange(1, FStore.Length(), true);
         InvalidateLayout(euTextAppearance, 1);
     });
 }

@@ -187,7 +187,7 @@ bool TXQZBaseEdit::GetCommandKey(int &AKey, Qt::KeyboardModifiers AShift)
         return true;
     case Qt::Key_End:
         if (ctrl)
-            SetCurrentChar(int(FStore.Length()) + 1);
+            SetCurrentChar(FStore.Length() + 1);
         else
             GotoParaEnd();
         return true;
@@ -267,7 +267,7 @@ void TXQZBaseEdit::StepLeft(bool AWord)
 
 void TXQZBaseEdit::StepRight(bool AWord)
 {
-    const int length = int(FStore.Length());
+    const int length = FStore.Length();
     if (FCurrentChar <= length && length > 0) {
         SetCurrentChar(NextCharPos(FCurrentChar));
         if (AWord)
@@ -339,7 +339,7 @@ void TXQZBaseEdit::SelectionToClipboard() const
 {
     // Whole units, as an edit of the selection would take them: a selection
     // set by hand may cut a pair in half.
-    const int length = int(FStore.Length());
+    const int length = FStore.Length();
     int start = std::clamp(FSelStart, 1, length + 1);
     int count = std::clamp(FSelLength, 0, length + 1 - start);
     WidenEditRange(start, count);
@@ -393,7 +393,7 @@ void TXQZBaseEdit::GotoParaStart()
 
 void TXQZBaseEdit::GotoParaEnd()
 {
-    const int length = int(FStore.Length());
+    const int length = FStore.Length();
     int c = FCurrentChar;
     while (c <= length && FStore.At(c - 1).unicode() != CR)
         ++c;
@@ -402,7 +402,7 @@ void TXQZBaseEdit::GotoParaEnd()
 
 void TXQZBaseEdit::GotoNextWord()
 {
-    const int length = int(FStore.Length());
+    const int length = FStore.Length();
     int c = FCurrentChar;
     if (c < length && IsDelimiterAt(c))
         ++c;
@@ -413,7 +413,7 @@ void TXQZBaseEdit::GotoNextWord()
 
 void TXQZBaseEdit::GotoPrevWord()
 {
-    const int length = int(FStore.Length());
+    const int length = FStore.Length();
     int c = std::min(FCurrentChar, length);
     if (c > 1 && c <= length && IsDelimiterAt(c))
         --c;
@@ -425,7 +425,7 @@ void TXQZBaseEdit::GotoPrevWord()
 
 void TXQZBaseEdit::CurrentWordRange(int &AStart, int &ALength) const
 {
-    const int length = int(FStore.Length());
+    const int length = FStore.Length();
     int c = std::min(FCurrentChar, length);
     if (c > 1 && c <= length && IsDelimiterAt(c))
         --c;  // a caret right after a word takes that word
@@ -467,7 +467,7 @@ QString TXQZBaseEdit::GetCurrentWord() const
 
 void TXQZBaseEdit::SelectRightWord()
 {
-    const int length = int(FStore.Length());
+    const int length = FStore.Length();
     int i = FCurrentChar;
     while (i < length && !IsDelimiterAt(i))
         ++i;
@@ -481,7 +481,7 @@ void TXQZBaseEdit::SelectRightWord()
 
 void TXQZBaseEdit::SelectLeftWord()
 {
-    const int length = int(FStore.Length());
+    const int length = FStore.Length();
     int a = FCurrentChar;
     if (a <= length)
         while (a > 1 && !IsDelimiterAt(a))
@@ -528,7 +528,7 @@ void TXQZBaseEdit::SetSel(int AStart, int AEnd)
         SelectAll();
         return;
     }
-    const int length = int(FStore.Length());
+    const int length = FStore.Length();
     if (AEnd == -1)
         AEnd = length;
     if (AEnd < AStart)
@@ -580,7 +580,7 @@ int TXQZBaseEdit::LineIndex(int ALine)
 int TXQZBaseEdit::LineLength(int AIndex)
 {
     Q_UNUSED(AIndex);
-    return int(FStore.Length());
+    return FStore.Length();
 }
 
 int TXQZBaseEdit::GetFirstVisibleLine()

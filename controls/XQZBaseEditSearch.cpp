@@ -69,7 +69,7 @@ struct TSearchScan
 
 int TXQZBaseEdit::SearchStartPos(TXQZSearchStart AFrom, TXQZSearchDirection ADirection) const
 {
-    const int length = int(FStore.Length());
+    const int length = FStore.Length();
     switch (AFrom) {
     case stTop:
         return 1;
@@ -109,7 +109,7 @@ bool TXQZBaseEdit::Search(const QString &S, TXQZSearchStart AFrom, bool ACaseSen
     const TXQZTextMatcher matcher(FStore, S, ACaseSensitive, AWholeWords, FDelimiters,
                                   FOptions.Contains(eoUserLocale));
     TSearchScan scan(ADirection, SearchStartPos(AFrom, ADirection));
-    const int hit = scan.Next(matcher, int(FStore.Length()), [&] {
+    const int hit = scan.Next(matcher, FStore.Length(), [&] {
         return FAskForLoop
             && TXQZUserDialogs::Current()->Confirm(
                 this, Tr("Search"),
@@ -137,7 +137,7 @@ bool TXQZBaseEdit::SearchAndReplace(const QString &S, const QString &R, TXQZSear
         // The matcher reads the text as it is now, after earlier replacements.
         const TXQZTextMatcher matcher(FStore, S, ACaseSensitive, AWholeWords, FDelimiters,
                                       FOptions.Contains(eoUserLocale));
-        const int hit = scan.Next(matcher, int(FStore.Length()), [&] {
+        const int hit = scan.Next(matcher, FStore.Length(), [&] {
             return FAskForLoop
                 && TXQZUserDialogs::Current()->Confirm(this, Tr("Search"),
                                                        ADirection == sdDown ? Tr("At bottom ... restart from top?")

@@ -432,19 +432,19 @@ TXQZTextStore::TEdit TXQZTextStore::Replace(int APos, int ARemoved, QStringView 
     edit.Pos = APos;
     edit.Removed = ARemoved;
     edit.Inserted = int(AText.size());
-    if (ARemoved == 0 && AText.isEmpty()) {
-        edit.FirstLine = LineFromPos(APos);
-        edit.LinesRemoved = edit.LinesAdded = 1;
-        return edit;
-    }
-    edit.FirstLine = LineFromPos(APos);
-    const int lastOldLine = LineFromPos(APos + ARemoved);
-    const int oldBreaks = FBreaks;
-
     int start0 = 0;
     int start1 = 0;
     const int b0 = BlockAt(APos, start0);
     const int b1 = BlockAt(APos + ARemoved, start1);
+    edit.FirstLine = BlockFirstLine(b0) + CountBreaksIn(FBlocks[std::size_t(b0)].Text, 0, APos - start0);
+    const int lastOldLine = b0 == b1
+        ? edit.FirstLine + CountBreaksIn(FBlocks[std::size_t(b0)].Text, APos - start0, APos - start0 + ARemoved)
+        : LineFromPos(APos + ARemoved);
+    edit.LinesRemoved = lastOldLine - edit.FirstLine + 1;
+    edit.LinesAdded = edit.LinesRemoved;
+    if (ARemoved == 0 && AText.isEmpty())
+        return edit;
+    const int oldBreaks = FBreaks;
     Changed();
     if (b0 == b1) {
         // Inside one block: edited in place, then cut or merged when it grew
@@ -462,7 +462,7 @@ TXQZTextStore::TEdit TXQZTextStore::Replace(int APos, int ARemoved, QStringView 
         AddToTotals(b0, newSize - oldSize, after - before);
         const bool tooBig = block.Lines > MAX_BLOCK_LINES
                             || (newSize > MAX_BLOCK_CHARS && CanBeCut(block.Text, block.Lines));
-        if (tooBig || MergeNeighbour(b0, b0) >= 0) {
+        if (tooBig || MergeNeighbour(b0, b0, newSize, block.Lines) >= 0) {
             const QString text = block.Text;
             ReplaceBlocks(b0, b0, text);
         } else {
@@ -480,26 +480,20 @@ TXQZTextStore::TEdit TXQZTextStore::Replace(int APos, int ARemoved, QStringView 
         text.append(last.constData() + tailFrom, last.size() - tailFrom);
         ReplaceBlocks(b0, b1, text);
     }
-    const int newBreaks = FBreaks;
-    edit.LinesRemoved = lastOldLine - edit.FirstLine + 1;
-    edit.LinesAdded = edit.LinesRemoved + newBreaks - oldBreaks;
+    edit.LinesAdded += FBreaks - oldBreaks;
     return edit;
 }
 
-int TXQZTextStore::MergeNeighbour(int AFirst, int ALast, const QString *AText) const
+int TXQZTextStore::MergeNeighbour(int AFirst, int ALast, int AChars, int ALines) const
 {
-    TBlock probe;
-    if (AText) {
-        probe.Text = *AText;
-        probe.Lines = CountBreaks(*AText);
-    } else {
-        probe = FBlocks[std::size_t(AFirst)];
-    }
-    if (!IsSmall(int(probe.Text.size()), probe.Lines))
+    if (!IsSmall(AChars, ALines))
         return -1;
-    if (std::size_t(ALast) + 1 < FBlocks.size() && Fits(probe, FBlocks[std::size_t(ALast) + 1]))
+    auto fits = [&](const TBlock &ANeighbour) {
+        return AChars + ANeighbour.Text.size() <= MAX_BLOCK_CHARS && ALines + ANeighbour.Lines <= MAX_BLOCK_LINES;
+    };
+    if (std::size_t(ALast) + 1 < FBlocks.size() && fits(FBlocks[std::size_t(ALast) + 1]))
         return ALast + 1;
-    if (AFirst > 0 && Fits(FBlocks[std::size_t(AFirst) - 1], probe))
+    if (AFirst > 0 && fits(FBlocks[std::size_t(AFirst) - 1]))
         return AFirst - 1;
     return -1;
 }
@@ -508,7 +502,8 @@ void TXQZTextStore::ReplaceBlocks(int AFirst, int ALast, const QString &AText)
 {
     QString text = AText;
     // A small result is merged with a neighbour that has room for it.
-    const int neighbour = MergeNeighbour(AFirst, ALast, &text);
+    const int neighbour = int(text.size()) < MIN_CHARS
+        ? MergeNeighbour(AFirst, ALast, int(text.size()), CountBreaks(text)) : -1;
     if (neighbour > ALast) {
         text += FBlocks[std::size_t(neighbour)].Text;
         ALast = neighbour;

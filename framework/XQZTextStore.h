@@ -118,10 +118,10 @@ private:
     int BlockStart(int ABlock) const;
     int BlockFirstLine(int ABlock) const;
 
-    // The neighbour of blocks [AFirst, ALast] that a small block (their
-    // text, or AText when given) is merged with; -1 when it is not small or
-    // no neighbour has room.
-    int MergeNeighbour(int AFirst, int ALast, const QString *AText = nullptr) const;
+    // The neighbour of blocks [AFirst, ALast] that a small block of AChars
+    // characters and ALines breaks taking their place is merged with; -1
+    // when it is not small or no neighbour has room.
+    int MergeNeighbour(int AFirst, int ALast, int AChars, int ALines) const;
     // Blocks [AFirst, ALast] replaced by the blocks cut from AText.
     void ReplaceBlocks(int AFirst, int ALast, const QString &AText);
     // AText cut into blocks at line ends, appended to ABlocks.

@@ -102,6 +102,14 @@ private:
     {
         TXQZCustomMemo &m = *FMemo;
         flatmodel::FlatEditModel &f = FModel;
+        if (m.GetLength() > 12000) {
+            // Long pastes grow the text; a large cut keeps long runs quick.
+            const int start = Pick(1, m.GetLength() / 2);
+            const int count = Pick(m.GetLength() / 4, m.GetLength() / 2);
+            m.Replace(start, count, QString());
+            f.Replace(start, count, QString());
+            return QStringLiteral("cut %1+%2").arg(start).arg(count);
+        }
         const int kind = Pick(0, 99);
         if (kind < 30) {
             const QString text = Pick(0, 5) == 0 ? QStringLiteral(" ") : QString(QChar(u'a' + Pick(0, 25)));
@@ -208,12 +216,20 @@ private:
         const std::vector<int> starts = f.LineStarts();
         TXQZMemoTextLayout *layout = m.DisplayText();
         ASSERT_EQ(layout->LineCount(), int(starts.size()));
+        auto flatLine = [&](int ALine) {
+            const int start = starts[std::size_t(ALine)];
+            const int end = ALine + 1 < int(starts.size()) ? starts[std::size_t(ALine) + 1] : f.Length();
+            QStringView line = QStringView(f.Text).mid(start, end - start);
+            while (line.endsWith(u'\n') || line.endsWith(u'\r'))
+                line.chop(1);
+            return line.toString();
+        };
         for (int i = 0; i < int(starts.size()); ++i) {
             int start = 0;
             int count = 0;
             layout->GetLineInfo(i, false, start, count);
             ASSERT_EQ(start, starts[std::size_t(i)] + 1) << "line " << i;
-            ASSERT_EQ(layout->Lines(i), f.Line(i)) << "line " << i;
+            ASSERT_EQ(layout->Lines(i), flatLine(i)) << "line " << i;
         }
         const TXQZTextStore &store = m.TextStore();
         QString why;
@@ -224,7 +240,7 @@ private:
             const int line = int(std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin()) - 1;
             ASSERT_EQ(store.LineFromPos(pos), line) << "position " << pos;
             ASSERT_EQ(store.LineStart(line), starts[std::size_t(line)]) << "line " << line;
-            ASSERT_EQ(store.LineView(line), f.Line(line)) << "line " << line;
+            ASSERT_EQ(store.LineView(line), flatLine(line)) << "line " << line;
             ASSERT_EQ(store.Mid(pos, 50), f.Text.mid(pos, 50)) << "position " << pos;
         }
     }
@@ -427,7 +443,7 @@ TEST(MemoSpellByLines, AnEditSpellsOnlyTheLinesItReplaced)
 }
 
 // 100,000 steps on each of several seeds, run by hand (one test per seed,
-// so that they can run side by side):
+// so that they can run side by side; XQZ_MEMO_STEPS sets another count):
 // test_controls --gtest_also_run_disabled_tests --gtest_filter='*LongRun*'
 class MemoLongRun : public ::testing::TestWithParam<unsigned>
 {
@@ -435,7 +451,8 @@ class MemoLongRun : public ::testing::TestWithParam<unsigned>
 
 TEST_P(MemoLongRun, DISABLED_HundredThousandSteps)
 {
-    Replay(GetParam(), true).Run(100000);
+    const int steps = qEnvironmentVariableIntValue("XQZ_MEMO_STEPS");
+    Replay(GetParam(), true).Run(steps > 0 ? steps : 100000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MemoLongRun, ::testing::Values(11u, 12u, 13u));
