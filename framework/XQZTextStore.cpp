@@ -28,11 +28,15 @@ bool Fits(const TBlockType &A, const TBlockType &B)
            && A.Lines + B.Lines <= TXQZTextStore::MAX_BLOCK_LINES;
 }
 
-// A block can be cut only after an LF that is not its last character.
+// A block can be cut only after an LF that is not its last character. The
+// break count rules most blocks out at no cost; a lone CR counts as a break
+// but is no place to cut, so the characters decide the rest.
 bool CanBeCut(const QString &AText, int ABreaks)
 {
     const bool endsWithLF = !AText.isEmpty() && AText.back().unicode() == LF;
-    return ABreaks - (endsWithLF ? 1 : 0) > 0;
+    if (ABreaks - (endsWithLF ? 1 : 0) <= 0 || AText.size() < 2)
+        return false;
+    return AText.lastIndexOf(QChar(LF), AText.size() - 2) >= 0;
 }
 
 } // namespace
@@ -462,7 +466,9 @@ TXQZTextStore::TEdit TXQZTextStore::Replace(int APos, int ARemoved, QStringView 
         AddToTotals(b0, newSize - oldSize, after - before);
         const bool tooBig = block.Lines > MAX_BLOCK_LINES
                             || (newSize > MAX_BLOCK_CHARS && CanBeCut(block.Text, block.Lines));
-        if (tooBig || MergeNeighbour(b0, b0, newSize, block.Lines) >= 0) {
+        // An emptied block goes, unless it is the only one.
+        const bool emptied = newSize == 0 && FBlocks.size() > 1;
+        if (tooBig || emptied || MergeNeighbour(b0, b0, newSize, block.Lines) >= 0) {
             const QString text = block.Text;
             ReplaceBlocks(b0, b0, text);
         } else {
