@@ -242,7 +242,7 @@ void TXQZTextStore::CutIntoBlocks(const QString &AText, std::vector<TBlock> &ABl
     }
     if (start >= n)
         return;
-    if (n - start > MAX_BLOCK_CHARS && lastEnd > start) {
+    if (n - start > MAX_BLOCK_CHARS && lastEnd > start && lastEnd < n) {
         push(start, lastEnd, breaksAtLastEnd);
         breaks -= breaksAtLastEnd;
         start = lastEnd;

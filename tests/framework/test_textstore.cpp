@@ -149,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("y")},
         TEditCase{"BreakAHugeLine", HUGE_LINE, 25000, 0, QStringLiteral("\r\n")},
         TEditCase{"EmptyTheBlockBehindAHugeLine", HUGE_LINE + QStringLiteral("\r\ntail"), 50002, 4, QString()},
+        TEditCase{"HugeLastLineWithItsBreak", Lines(10) + HUGE_LINE + QStringLiteral("\r\n"), 5, 0,
+                  QStringLiteral("v")},
         TEditCase{"ManyEmptyLines", QString(), 0, 0, QString(5000, QLatin1Char('\n'))},
         TEditCase{"CutAWholeBlock", BIG, 0, 64 * 22, QString()}),
     [](const ::testing::TestParamInfo<TEditCase> &AInfo) { return std::string(AInfo.param.Name); });
