@@ -8,6 +8,7 @@
 #include "framework/XQZUserDialogs.h"
 #include "framework/XQZValidationEntity.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
@@ -45,6 +46,16 @@ bool IsPairAt(const QString &AText, int A)
         return false;
     const QChar first = AText.at(A);
     const QChar second = AText.at(A + 1);
+    return (first.unicode() == CR && second.unicode() == LF)
+        || (first.isHighSurrogate() && second.isLowSurrogate());
+}
+
+bool IsPairAt(const TXQZTextStore &AText, int A)
+{
+    if (A < 0 || A + 1 >= AText.Length())
+        return false;
+    const QChar first = AText.At(A);
+    const QChar second = AText.At(A + 1);
     return (first.unicode() == CR && second.unicode() == LF)
         || (first.isHighSurrogate() && second.isLowSurrogate());
 }
@@ -123,25 +134,25 @@ void TXQZBaseEdit::FinalizeEdit()
 bool TXQZBaseEdit::IsInsidePair(int APos) const
 {
     // APos stands between the characters APos - 1 and APos (1-based).
-    return IsPairAt(FText, APos - 2);
+    return IsPairAt(FStore, APos - 2);
 }
 
 int TXQZBaseEdit::UnitLengthAt(int APos) const
 {
-    if (APos < 1 || APos > FText.size())
+    if (APos < 1 || APos > FStore.Length())
         return 0;
-    return IsPairAt(FText, APos - 1) ? 2 : 1;
+    return IsPairAt(FStore, APos - 1) ? 2 : 1;
 }
 
 int TXQZBaseEdit::NextCharPos(int APos) const
 {
-    const int pos = std::clamp(APos, 1, int(FText.size()) + 1);
+    const int pos = std::clamp(APos, 1, FStore.Length() + 1);
     return pos + UnitLengthAt(pos);
 }
 
 int TXQZBaseEdit::PrevCharPos(int APos) const
 {
-    const int pos = std::clamp(APos, 1, int(FText.size()) + 1);
+    const int pos = std::clamp(APos, 1, FStore.Length() + 1);
     if (pos <= 1)
         return 1;
     return IsInsidePair(pos - 1) ? pos - 2 : pos - 1;
@@ -190,10 +201,12 @@ void TXQZBaseEdit::SetText(const QString &AValue)
             --cut;
         value.truncate(cut);
     }
-    if (value == FText)
+    if (value.size() == FStore.Length() && value == FStore.Text())
         return;
     WithinUpdate([&] {
-        const QString old = std::exchange(FText, value);
+        // The old text is wanted only by assistive tools.
+        const QString old = QAccessible::isActive() ? FStore.Text() : QString();
+        FStore.SetText(value);
         // The steps on the stacks describe the old text; applied to the new
         // one they would change unrelated characters.
         ClearUndo();
@@ -208,7 +221,7 @@ void TXQZBaseEdit::SetCurrentChar(int AValue)
 {
     WithinUpdate([&] {
         FPrevCharPos = FCurrentChar;
-        int value = std::clamp(AValue, 1, int(FText.size()) + 1);
+        int value = std::clamp(AValue, 1, FStore.Length() + 1);
         // Never between the halves of a pair: past it in the direction of
         // travel, so that stepping by one character crosses a pair whole.
         if (IsInsidePair(value))
@@ -221,7 +234,7 @@ void TXQZBaseEdit::SetCurrentChar(int AValue)
 
 void TXQZBaseEdit::SetSelStart(int AValue)
 {
-    const int length = int(FText.size());
+    const int length = FStore.Length();
     AValue = std::clamp(AValue, 1, length + 1);
     const int selLength = std::min(FSelLength, length + 1 - AValue);
     if (AValue == FSelStart && selLength == FSelLength)
@@ -235,7 +248,7 @@ void TXQZBaseEdit::SetSelStart(int AValue)
 
 void TXQZBaseEdit::SetSelLength(int AValue)
 {
-    AValue = std::clamp(AValue, 0, std::max(0, int(FText.size()) + 1 - FSelStart));
+    AValue = std::clamp(AValue, 0, std::max(0, FStore.Length() + 1 - FSelStart));
     if (AValue == FSelLength)
         return;
     WithinUpdate([&] {
@@ -267,9 +280,9 @@ QString TXQZBaseEdit::GetSelText() const
 
 QString TXQZBaseEdit::Copy(int AStart, int ACount) const
 {
-    const int start = std::clamp(AStart, 1, int(FText.size()) + 1);
-    const int count = std::clamp(ACount, 0, int(FText.size()) + 1 - start);
-    return FText.mid(start - 1, count);
+    const int start = std::clamp(AStart, 1, FStore.Length() + 1);
+    const int count = std::clamp(ACount, 0, FStore.Length() + 1 - start);
+    return FStore.Mid(start - 1, count);
 }
 
 void TXQZBaseEdit::SetSelection()
@@ -333,7 +346,7 @@ void TXQZBaseEdit::WidenEditRange(int &AStart, int &ACount) const
 {
     if (ACount > 0) {
         // Take the partner of a pair cut by either end of the range.
-        if (IsPairAt(FText, AStart + ACount - 2))
+        if (IsPairAt(FStore, AStart + ACount - 2))
             ++ACount;
         if (IsInsidePair(AStart)) {
             --AStart;
@@ -356,7 +369,7 @@ void TXQZBaseEdit::ApplySelText(QString AValue)
     // and are applied as they stand.
     const bool replay = FUndoing || FRedoing;
     FIsDeleting = AValue.isEmpty();
-    const int length = int(FText.size());
+    const int length = FStore.Length();
     int start = std::clamp(FSelStart, 1, length + 1);
     int count = std::clamp(FSelLength, 0, length + 1 - start);
     bool deletion = false;
@@ -396,14 +409,13 @@ void TXQZBaseEdit::CommitEdit(int AStart, int ACount, const QString &AValue, boo
     record->current = FCurrentChar;
     record->selstart = AStart;
     record->sellength = ACount;
-    record->oldText = FText.mid(AStart - 1, ACount);
+    record->oldText = FStore.Mid(AStart - 1, ACount);
     record->newText = AValue;
     record->newlength = int(AValue.size());
 
     HandleReplaceText(AStart, record->oldText);
-    FText.remove(AStart - 1, ACount);
+    FStore.Replace(AStart - 1, ACount, AValue);
     FSelLength = 0;
-    FText.insert(AStart - 1, AValue);
     const int caret = ADeletion || AValue.isEmpty() ? AStart : AStart + int(AValue.size());
     FLastEdit = TAppliedEdit{true, AStart, ACount, int(AValue.size()), record->oldText};
     PushUndoRecord(std::move(record));
@@ -513,7 +525,7 @@ void TXQZBaseEdit::Insert(int AAt, const QString &S)
 
 void TXQZBaseEdit::Add(const QString &S)
 {
-    SetText(FText + S);
+    SetText(FStore.Text() + S);
 }
 
 QString TXQZBaseEdit::Cut(int AStart, int ACount)
@@ -557,7 +569,7 @@ void TXQZBaseEdit::ClearSelection()
 void TXQZBaseEdit::SelectAll()
 {
     WithinUpdate([this] {
-        SetSelRange(1, int(FText.size()), true);
+        SetSelRange(1, FStore.Length(), true);
         InvalidateLayout(euTextAppearance, 1);
     });
 }
@@ -1054,7 +1066,7 @@ void TXQZBaseEdit::SetSpelling(const TXQZSpellObject *AValue)
 
 QString TXQZBaseEdit::GetValueToValidate()
 {
-    return FText;
+    return FStore.Text();
 }
 
 void TXQZBaseEdit::RespondToError(int AErrorLevel)

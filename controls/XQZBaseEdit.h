@@ -2,7 +2,7 @@
 // The base of the maker's text controls (the memo and the single-line edit).
 //
 // TXQZBaseEdit owns everything that does not depend on how the text is laid
-// out on screen: the text as one string, the caret and the selection (1-based
+// out on screen: the text (a store in blocks of lines), the caret and the selection (1-based
 // positions: the caret runs from 1 to length + 1), the one editing primitive
 // SetSelText through which every change passes, the undo and redo stacks, the
 // batching of change flags into one update cycle, the caret object and the
@@ -29,6 +29,7 @@
 #include "framework/XQZRect.h"
 #include "framework/XQZSet.h"
 #include "framework/XQZSet256.h"
+#include "framework/XQZTextStore.h"
 #include "framework/XQZValidatedControl.h"
 #include "framework/XQZValidationEntity.h"
 #include "spell/XQZSpellBase.h"
@@ -186,12 +187,18 @@ public:
 
     // --- Text, caret and selection (1-based) -------------------------------
 
-    const QString &Text() const { return FText; }
+    // The whole text as one string: assembled when asked for after a
+    // change (kept until the next one), so code on the typing path reads
+    // TextStore() instead. Ask again after an edit.
+    const QString &Text() const { return FStore.Text(); }
+    // The text in blocks of lines: characters, ranges and lines without
+    // assembling the whole text.
+    const TXQZTextStore &TextStore() const { return FStore; }
     // Replaces the whole text (line breaks made CR LF, cut to MaxLength): the
     // caret goes to 1, nothing is selected, and both undo stacks are emptied,
     // since their steps belong to the text that is gone. Modified is kept.
     void SetText(const QString &AValue);
-    int GetLength() const { return int(FText.size()); }
+    int GetLength() const { return FStore.Length(); }
 
     int CurrentChar() const { return FCurrentChar; }
     // Moves the caret (limited to 1 … length + 1; a position inside a CR LF
@@ -725,7 +732,7 @@ private:
     QString FValidationMsgString;
     bool FErrorIndication = false;
     TXQZValidationErrorEvent FOnValidationError;
-    QString FText;
+    TXQZTextStore FStore;
     bool FUserSelect = true;
     TRect FInnerRect;
     TRect FPaintRect;

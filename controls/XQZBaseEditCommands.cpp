@@ -187,7 +187,7 @@ bool TXQZBaseEdit::GetCommandKey(int &AKey, Qt::KeyboardModifiers AShift)
         return true;
     case Qt::Key_End:
         if (ctrl)
-            SetCurrentChar(int(FText.size()) + 1);
+            SetCurrentChar(FStore.Length() + 1);
         else
             GotoParaEnd();
         return true;
@@ -267,7 +267,7 @@ void TXQZBaseEdit::StepLeft(bool AWord)
 
 void TXQZBaseEdit::StepRight(bool AWord)
 {
-    const int length = int(FText.size());
+    const int length = FStore.Length();
     if (FCurrentChar <= length && length > 0) {
         SetCurrentChar(NextCharPos(FCurrentChar));
         if (AWord)
@@ -299,7 +299,7 @@ void TXQZBaseEdit::DeleteKey()
         CutToClipboard();
         return;
     }
-    if (FReadOnly || FText.isEmpty())
+    if (FReadOnly || FStore.IsEmpty())
         return;
     if (FSelLength == 0)
         SetSelLength(1);  // a CR takes its LF, a surrogate its partner
@@ -339,11 +339,11 @@ void TXQZBaseEdit::SelectionToClipboard() const
 {
     // Whole units, as an edit of the selection would take them: a selection
     // set by hand may cut a pair in half.
-    const int length = int(FText.size());
+    const int length = FStore.Length();
     int start = std::clamp(FSelStart, 1, length + 1);
     int count = std::clamp(FSelLength, 0, length + 1 - start);
     WidenEditRange(start, count);
-    QString text = FText.mid(start - 1, count);
+    QString text = FStore.Mid(start - 1, count);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QGuiApplication::clipboard()->setText(text);
 }
@@ -380,29 +380,29 @@ void TXQZBaseEdit::PasteFromClipboard()
 
 bool TXQZBaseEdit::IsDelimiterAt(int APos) const
 {
-    return APos >= 1 && APos <= FText.size() && FDelimiters.Contains(FText.at(APos - 1).unicode());
+    return APos >= 1 && APos <= FStore.Length() && FDelimiters.Contains(FStore.At(APos - 1).unicode());
 }
 
 void TXQZBaseEdit::GotoParaStart()
 {
     int c = FCurrentChar;
-    while (c > 1 && FText.at(c - 2).unicode() != LF)
+    while (c > 1 && FStore.At(c - 2).unicode() != LF)
         --c;
     SetCurrentChar(c);
 }
 
 void TXQZBaseEdit::GotoParaEnd()
 {
-    const int length = int(FText.size());
+    const int length = FStore.Length();
     int c = FCurrentChar;
-    while (c <= length && FText.at(c - 1).unicode() != CR)
+    while (c <= length && FStore.At(c - 1).unicode() != CR)
         ++c;
     SetCurrentChar(c);
 }
 
 void TXQZBaseEdit::GotoNextWord()
 {
-    const int length = int(FText.size());
+    const int length = FStore.Length();
     int c = FCurrentChar;
     if (c < length && IsDelimiterAt(c))
         ++c;
@@ -413,7 +413,7 @@ void TXQZBaseEdit::GotoNextWord()
 
 void TXQZBaseEdit::GotoPrevWord()
 {
-    const int length = int(FText.size());
+    const int length = FStore.Length();
     int c = std::min(FCurrentChar, length);
     if (c > 1 && c <= length && IsDelimiterAt(c))
         --c;
@@ -425,7 +425,7 @@ void TXQZBaseEdit::GotoPrevWord()
 
 void TXQZBaseEdit::CurrentWordRange(int &AStart, int &ALength) const
 {
-    const int length = int(FText.size());
+    const int length = FStore.Length();
     int c = std::min(FCurrentChar, length);
     if (c > 1 && c <= length && IsDelimiterAt(c))
         --c;  // a caret right after a word takes that word
@@ -444,7 +444,7 @@ void TXQZBaseEdit::CurrentWordRange(int &AStart, int &ALength) const
 
 void TXQZBaseEdit::SelectCurrentWord()
 {
-    if (FText.isEmpty())
+    if (FStore.IsEmpty())
         return;
     int start = 0;
     int length = 0;
@@ -457,7 +457,7 @@ void TXQZBaseEdit::SelectCurrentWord()
 
 QString TXQZBaseEdit::GetCurrentWord() const
 {
-    if (FText.isEmpty())
+    if (FStore.IsEmpty())
         return QString();
     int start = 0;
     int length = 0;
@@ -467,7 +467,7 @@ QString TXQZBaseEdit::GetCurrentWord() const
 
 void TXQZBaseEdit::SelectRightWord()
 {
-    const int length = int(FText.size());
+    const int length = FStore.Length();
     int i = FCurrentChar;
     while (i < length && !IsDelimiterAt(i))
         ++i;
@@ -481,7 +481,7 @@ void TXQZBaseEdit::SelectRightWord()
 
 void TXQZBaseEdit::SelectLeftWord()
 {
-    const int length = int(FText.size());
+    const int length = FStore.Length();
     int a = FCurrentChar;
     if (a <= length)
         while (a > 1 && !IsDelimiterAt(a))
@@ -500,7 +500,7 @@ int TXQZBaseEdit::CountWords() const
 {
     int words = 0;
     bool inWord = false;
-    for (int i = 1; i <= FText.size(); ++i) {
+    for (int i = 1; i <= FStore.Length(); ++i) {
         const bool delimiter = IsDelimiterAt(i);
         if (!delimiter && !inWord)
             ++words;
@@ -528,7 +528,7 @@ void TXQZBaseEdit::SetSel(int AStart, int AEnd)
         SelectAll();
         return;
     }
-    const int length = int(FText.size());
+    const int length = FStore.Length();
     if (AEnd == -1)
         AEnd = length;
     if (AEnd < AStart)
@@ -562,7 +562,7 @@ int TXQZBaseEdit::GetLineCount()
 
 QString TXQZBaseEdit::GetLine(int ALine)
 {
-    return ALine == 0 ? FText : QString();
+    return ALine == 0 ? FStore.Text() : QString();
 }
 
 int TXQZBaseEdit::LineFromChar(int AIndex)
@@ -580,7 +580,7 @@ int TXQZBaseEdit::LineIndex(int ALine)
 int TXQZBaseEdit::LineLength(int AIndex)
 {
     Q_UNUSED(AIndex);
-    return int(FText.size());
+    return FStore.Length();
 }
 
 int TXQZBaseEdit::GetFirstVisibleLine()
@@ -590,7 +590,7 @@ int TXQZBaseEdit::GetFirstVisibleLine()
 
 std::optional<QPoint> TXQZBaseEdit::PosFromChar(int AIndex)
 {
-    if (AIndex < 0 || AIndex > FText.size())
+    if (AIndex < 0 || AIndex > FStore.Length())
         return std::nullopt;
     int x = 0;
     int y = 0;

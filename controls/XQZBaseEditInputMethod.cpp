@@ -40,11 +40,11 @@ const QString &TXQZBaseEdit::PreeditText() const
 void TXQZBaseEdit::CaretParagraph(int &AStart, int &ALength) const
 {
     const int caret = FCurrentChar - 1;
-    int start = std::clamp(caret, 0, int(FText.size()));
-    while (start > 0 && !IsBreak(FText.at(start - 1)))
+    int start = std::clamp(caret, 0, FStore.Length());
+    while (start > 0 && !IsBreak(FStore.At(start - 1)))
         --start;
-    int end = std::clamp(caret, 0, int(FText.size()));
-    while (end < FText.size() && !IsBreak(FText.at(end)))
+    int end = std::clamp(caret, 0, FStore.Length());
+    while (end < FStore.Length() && !IsBreak(FStore.At(end)))
         ++end;
     AStart = start;
     ALength = end - start;
@@ -63,7 +63,7 @@ void TXQZBaseEdit::inputMethodEvent(QInputMethodEvent *AEvent)
             if (editable && (!commit.isEmpty() || replaced > 0)) {
                 if (replaced > 0 || AEvent->replacementStart() != 0) {
                     // The replaced range is given relative to the caret.
-                    const int length = int(FText.size());
+                    const int length = FStore.Length();
                     const int from = std::clamp(FCurrentChar + AEvent->replacementStart(), 1, length + 1);
                     SetSelRange(from, std::clamp(replaced, 0, length + 1 - from), false);
                 }

@@ -223,7 +223,7 @@ void TXQZBaseEdit::DropSelection()
         s = FLastEdit.RemovedText;
         if (FLastEdit.Start < c)
             c -= FLastEdit.Removed;
-        if (c >= 1 && c <= FText.size() && FText.at(c - 1).unicode() == LF)
+        if (c >= 1 && c <= FStore.Length() && FStore.At(c - 1).unicode() == LF)
             --c;
         SetCurrentChar(c);
         SetSelRange(FCurrentChar, 0, true);
@@ -325,7 +325,7 @@ QMenu *TXQZBaseEdit::BuildDefaultMenu()
     }
     add("&Delete", selected, &TXQZBaseEdit::ClearSelection);
     menu->addSeparator();
-    add("Select all", !FText.isEmpty(), &TXQZBaseEdit::SelectAll);
+    add("Select all", !FStore.IsEmpty(), &TXQZBaseEdit::SelectAll);
     return menu;
 }
 

@@ -69,7 +69,7 @@ struct TSearchScan
 
 int TXQZBaseEdit::SearchStartPos(TXQZSearchStart AFrom, TXQZSearchDirection ADirection) const
 {
-    const int length = int(FText.size());
+    const int length = FStore.Length();
     switch (AFrom) {
     case stTop:
         return 1;
@@ -104,12 +104,12 @@ bool TXQZBaseEdit::Search(const QString &S, TXQZSearchStart AFrom, bool ACaseSen
                           TXQZSearchDirection ADirection)
 {
     FFoundAtPos = 0;
-    if (FText.isEmpty() || S.isEmpty())
+    if (FStore.IsEmpty() || S.isEmpty())
         return false;
-    const TXQZTextMatcher matcher(FText, S, ACaseSensitive, AWholeWords, FDelimiters,
+    const TXQZTextMatcher matcher(FStore, S, ACaseSensitive, AWholeWords, FDelimiters,
                                   FOptions.Contains(eoUserLocale));
     TSearchScan scan(ADirection, SearchStartPos(AFrom, ADirection));
-    const int hit = scan.Next(matcher, int(FText.size()), [&] {
+    const int hit = scan.Next(matcher, FStore.Length(), [&] {
         return FAskForLoop
             && TXQZUserDialogs::Current()->Confirm(
                 this, Tr("Search"),
@@ -126,7 +126,7 @@ bool TXQZBaseEdit::SearchAndReplace(const QString &S, const QString &R, TXQZSear
                                     bool AAsk, bool AAll)
 {
     FFoundAtPos = 0;
-    if (FText.isEmpty() || S.isEmpty() || !AllowedOperation(R))
+    if (FStore.IsEmpty() || S.isEmpty() || !AllowedOperation(R))
         return false;
     const int n = int(S.size());
     TSearchScan scan(ADirection, SearchStartPos(AFrom, ADirection));
@@ -135,9 +135,9 @@ bool TXQZBaseEdit::SearchAndReplace(const QString &S, const QString &R, TXQZSear
     bool all = AAll;
     for (;;) {
         // The matcher reads the text as it is now, after earlier replacements.
-        const TXQZTextMatcher matcher(FText, S, ACaseSensitive, AWholeWords, FDelimiters,
+        const TXQZTextMatcher matcher(FStore, S, ACaseSensitive, AWholeWords, FDelimiters,
                                       FOptions.Contains(eoUserLocale));
-        const int hit = scan.Next(matcher, int(FText.size()), [&] {
+        const int hit = scan.Next(matcher, FStore.Length(), [&] {
             return FAskForLoop
                 && TXQZUserDialogs::Current()->Confirm(this, Tr("Search"),
                                                        ADirection == sdDown ? Tr("At bottom ... restart from top?")

@@ -3,6 +3,7 @@
 // SearchAndReplace of the base edit. Pure text work: no caret, no dialogs.
 
 #include "controls/XQZBaseEdit.h"
+#include "framework/XQZTextStore.h"
 
 #include <QLocale>
 #include <QString>
@@ -11,9 +12,9 @@
 class TXQZTextMatcher
 {
 public:
-    TXQZTextMatcher(const QString &AText, const QString &APattern, bool ACaseSensitive, bool AWholeWords,
+    TXQZTextMatcher(const TXQZTextStore &AStore, const QString &APattern, bool ACaseSensitive, bool AWholeWords,
                     const TXQZDelimiters &ADelimiters, bool AUserLocale)
-        : FText(AText)
+        : FStore(AStore)
         , FPattern(APattern)
         , FCaseSensitive(ACaseSensitive)
         , FWholeWords(AWholeWords)
@@ -30,7 +31,7 @@ public:
     int FindDown(int AFrom, int ABefore) const
     {
         const int n = PatternLength();
-        const int last = std::min(int(FText.size()) - n + 1, ABefore - 1);
+        const int last = std::min(FStore.Length() - n + 1, ABefore - 1);
         for (int i = std::max(AFrom, 1); i <= last; ++i)
             if (MatchesAt(i))
                 return i;
@@ -41,7 +42,7 @@ public:
     int FindUp(int AEndAtMost, int AEndAbove) const
     {
         const int n = PatternLength();
-        const int lastEnd = std::min(AEndAtMost, int(FText.size()));
+        const int lastEnd = std::min(AEndAtMost, FStore.Length());
         for (int i = lastEnd - n + 1; i >= 1 && i + n - 1 > AEndAbove; --i)
             if (MatchesAt(i))
                 return i;
@@ -52,7 +53,15 @@ private:
     bool MatchesAt(int AStart) const
     {
         const int n = PatternLength();
-        const QStringView window = QStringView(FText).mid(AStart - 1, n);
+        // A pattern over a block end (one with a line break) is copied out.
+        QString copy;
+        QStringView window;
+        if (FStore.IsContiguous(AStart - 1, n)) {
+            window = FStore.View(AStart - 1, n);
+        } else {
+            copy = FStore.Mid(AStart - 1, n);
+            window = copy;
+        }
         bool equal = false;
         if (FCaseSensitive)
             equal = window == FPattern;
@@ -64,12 +73,12 @@ private:
             return equal;
         const int before = AStart - 1;
         const int after = AStart + n;
-        return (before < 1 || IsDelimiter(before)) && (after > FText.size() || IsDelimiter(after));
+        return (before < 1 || IsDelimiter(before)) && (after > FStore.Length() || IsDelimiter(after));
     }
 
-    bool IsDelimiter(int APos) const { return FDelimiters.Contains(FText.at(APos - 1).unicode()); }
+    bool IsDelimiter(int APos) const { return FDelimiters.Contains(FStore.At(APos - 1).unicode()); }
 
-    const QString &FText;
+    const TXQZTextStore &FStore;
     QString FPattern;
     bool FCaseSensitive;
     bool FWholeWords;

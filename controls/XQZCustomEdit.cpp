@@ -236,7 +236,7 @@ bool TXQZCustomEdit::RedrawOnExit()
 
 bool TXQZCustomEdit::ShowCueBanner()
 {
-    return Text().isEmpty();
+    return GetLength() == 0;
 }
 
 // ===========================================================================

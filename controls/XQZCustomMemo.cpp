@@ -767,7 +767,7 @@ void TXQZCustomMemo::DrawEditText(QPainter *C)
             int left = text.Left;
             int right = text.Right;
             const TXQZMemoRow info = FDisplayText->GetRowInfo(row);
-            if (!XQZIsPlainLeftToRight(Text().constData() + info.CharPos - 1, info.CharCount)) {
+            if (!XQZIsPlainLeftToRight(TextStore().View(info.CharPos - 1, info.CharCount).data(), info.CharCount)) {
                 // One piece per visual run of the row's selected characters.
                 const int x = FDisplayText->GetRowOffset(row) + text.Left - FDisplayText->ScrollOffset();
                 const int from = std::max(selStart, info.CharPos) - info.CharPos;
@@ -906,7 +906,7 @@ QString TXQZCustomMemo::GetRowText(int AIndex)
 
 void TXQZCustomMemo::GetLineParas(int AIndex, int &AStart, int &ACount)
 {
-    if (Text().isEmpty() || AIndex < 0) {
+    if (GetLength() == 0 || AIndex < 0) {
         AStart = 0;
         ACount = 0;
     } else if (AIndex >= FDisplayText->LineCount()) {
@@ -933,7 +933,7 @@ void TXQZCustomMemo::SetLine(int AIndex, const QString &S)
 
 void TXQZCustomMemo::AddLine(const QString &S)
 {
-    Add(Text().isEmpty() ? S : CRLF + S);
+    Add(GetLength() == 0 ? S : CRLF + S);
 }
 
 void TXQZCustomMemo::InsertAtLine(int AIndex, const QString &S)

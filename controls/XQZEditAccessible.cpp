@@ -196,7 +196,8 @@ QString TXQZEditAccessible::text(int AStartOffset, int AEndOffset) const
     if (AStartOffset > AEndOffset)
         return QString();
     Clamp(AStartOffset, AEndOffset);
-    return XQZEditAccessibility::VisibleText(Edit()).mid(AStartOffset, AEndOffset - AStartOffset);
+    const TXQZBaseEdit *edit = Edit();
+    return Shown(edit, edit->TextStore().Mid(AStartOffset, AEndOffset - AStartOffset));
 }
 
 int TXQZEditAccessible::cursorPosition() const
@@ -249,8 +250,8 @@ void TXQZEditAccessible::setSelection(int ASelectionIndex, int AStartOffset, int
 void TXQZEditAccessible::RowRange(int AOffset, int &AStart, int &AEnd) const
 {
     TXQZBaseEdit *edit = Edit();
-    const QString &text = edit->Text();
-    const int length = int(text.size());
+    const TXQZTextStore &text = edit->TextStore();
+    const int length = text.Length();
     if (!IsMultiLine()) {
         AStart = 0;
         AEnd = length;
@@ -261,9 +262,9 @@ void TXQZEditAccessible::RowRange(int AOffset, int &AStart, int &AEnd) const
     AStart = std::max(memo->LineIndex(row), 0);
     AEnd = std::min(AStart + memo->LineLength(row), length);
     // The line break that ends the row belongs to it, as in Qt's edits.
-    if (AEnd < length && text.at(AEnd).unicode() == CR)
+    if (AEnd < length && text.At(AEnd).unicode() == CR)
         AEnd = std::min(AEnd + 2, length);
-    else if (AEnd < length && text.at(AEnd).unicode() == LF)
+    else if (AEnd < length && text.At(AEnd).unicode() == LF)
         AEnd += 1;
 }
 
@@ -336,7 +337,7 @@ QRect TXQZEditAccessible::characterRect(int AOffset) const
         left = std::min(here->x(), next->x());
         width = std::abs(next->x() - here->x());
     } else if (AOffset < length) {
-        const QChar c = XQZEditAccessibility::VisibleText(edit).at(AOffset);
+        const QChar c = Shown(edit, edit->TextStore().Mid(AOffset, 1)).at(0);
         width = c.unicode() == CR || c.unicode() == LF ? 1 : QFontMetrics(edit->font()).horizontalAdvance(c);
     }
     QRect r(left, here->y(), std::max(width, 1), height);

@@ -61,7 +61,7 @@ void TXQZMemoSpellHost::GetLayout(int AFragmentId, int ATag, TXQZAreaAdder *AErr
     int count = 0;
     // A row that may run right to left is read from its shaped line: one
     // area per visual run of the error's characters on the row.
-    const bool plain = XQZIsPlainLeftToRight(FMemo->Text().constData() + row.CharPos - 1, row.CharCount);
+    const bool plain = XQZIsPlainLeftToRight(FMemo->TextStore().View(row.CharPos - 1, row.CharCount).data(), row.CharCount);
     const QTextLine line = plain ? QTextLine() : FMemo->RowLine(ATag);
     while (AErrors->Next(start, count)) {
         if (start < row.CharPos + row.CharCount && row.CharPos < start + count) {

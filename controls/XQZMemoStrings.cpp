@@ -46,9 +46,10 @@ QByteArray Encode(const QString &AText, QStringConverter::Encoding AEncoding, bo
     return bytes;
 }
 
-bool EndsWithBreak(const QString &AText)
+bool EndsWithBreak(const TXQZTextStore &AText)
 {
-    return !AText.isEmpty() && (AText.back() == QLatin1Char('\n') || AText.back() == QLatin1Char('\r'));
+    const QChar last = AText.At(AText.Length() - 1);
+    return !AText.IsEmpty() && (last == QLatin1Char('\n') || last == QLatin1Char('\r'));
 }
 
 void WriteAll(QIODevice &AStream, const QByteArray &ABytes)
@@ -85,8 +86,8 @@ TXQZMemoStrings::~TXQZMemoStrings() = default;
 
 int TXQZMemoStrings::Count() const
 {
-    const QString &text = FMemo->Text();
-    if (text.isEmpty())
+    const TXQZTextStore &text = FMemo->TextStore();
+    if (text.IsEmpty())
         return 0;
     const int lines = FMemo->DisplayText()->LineCount();
     return EndsWithBreak(text) ? lines - 1 : lines;
@@ -145,15 +146,16 @@ void TXQZMemoStrings::Insert(int AIndex, const QString &S)
     }
     // Appending keeps the text's style: a text whose lines all end with a
     // break gets one more such line.
-    const QString &text = FMemo->Text();
-    if (text.isEmpty())
+    const TXQZTextStore &text = FMemo->TextStore();
+    const int end = text.Length() + 1;
+    if (text.IsEmpty())
         FMemo->Insert(1, S.isEmpty() ? CRLF : S);
     else if (EndsWithBreak(text))
-        FMemo->Insert(int(text.size()) + 1, S + CRLF);
+        FMemo->Insert(end, S + CRLF);
     else if (S.isEmpty())
-        FMemo->Insert(int(text.size()) + 1, CRLF + CRLF);  // a break alone would only end the last line
+        FMemo->Insert(end, CRLF + CRLF);  // a break alone would only end the last line
     else
-        FMemo->Insert(int(text.size()) + 1, CRLF + S);
+        FMemo->Insert(end, CRLF + S);
 }
 
 int TXQZMemoStrings::Add(const QString &S)

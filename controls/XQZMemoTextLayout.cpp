@@ -178,15 +178,28 @@ void TXQZMemoTextLayout::ShiftFrom(int AIndex, int APosDelta, int ARowDelta)
 void TXQZMemoTextLayout::SplitLines(int APos, int AUntil, std::vector<TLineEntry> &ALines,
                                     bool &AEndsText) const
 {
-    const QString &text = FMemo->Text();
-    const QChar *data = text.constData();
-    const int n = int(text.size());
+    const TXQZTextStore &text = FMemo->TextStore();
+    const int n = text.Length();
+    // The store hands out its text in chunks; the scan only moves forward.
+    QStringView chunk;
+    int chunkStart = 0;
+    auto at = [&](int AIndex) {
+        if (AIndex >= chunkStart + chunk.size()) {
+            chunk = text.Chunk(AIndex);
+            chunkStart = AIndex;
+        }
+        return chunk[AIndex - chunkStart].unicode();
+    };
     int i = APos - 1;  // 0-based scan point
     AEndsText = false;
     for (;;) {
         const int start = i;
-        while (i < n && data[i].unicode() != CR && data[i].unicode() != LF)
+        while (i < n) {
+            const char16_t c = at(i);
+            if (c == CR || c == LF)
+                break;
             ++i;
+        }
         TLineEntry line;
         line.CharPos = start + 1;
         line.CharCount = i - start;
@@ -196,7 +209,7 @@ void TXQZMemoTextLayout::SplitLines(int APos, int AUntil, std::vector<TLineEntry
             return;
         }
         const int end = i + 1;  // 1-based position of the break
-        if (data[i].unicode() == CR && i + 1 < n && data[i + 1].unicode() == LF)
+        if (at(i) == CR && i + 1 < n && at(i + 1) == LF)
             ++i;
         ++i;
         if (end >= AUntil)
@@ -222,7 +235,7 @@ void TXQZMemoTextLayout::RebuildLines()
 
 bool TXQZMemoTextLayout::SpliceLines()
 {
-    const QString &text = FMemo->Text();
+    const TXQZTextStore &text = FMemo->TextStore();
     const int delta = FEditNewEnd - FEditOldEnd;
     const int count = int(FLines.size());
     // The lines of the old text that the edit touches.
@@ -233,8 +246,8 @@ bool TXQZMemoTextLayout::SpliceLines()
     const int start = LinePos(first);
     // A break that an edit split or joined to its neighbour is beyond a
     // local repair.
-    if (start > 1 && start - 1 <= text.size() && text.at(start - 2).unicode() == CR
-        && start <= text.size() && text.at(start - 1).unicode() == LF)
+    if (start > 1 && start - 1 <= text.Length() && text.At(start - 2).unicode() == CR
+        && start <= text.Length() && text.At(start - 1).unicode() == LF)
         return false;
     if (oldEnd < FEditOldEnd || oldEnd + delta < FEditStart)
         return false;
@@ -246,8 +259,8 @@ bool TXQZMemoTextLayout::SpliceLines()
     if (tail.CharPos + tail.CharCount != oldEnd + delta)
         return false;
     const int newBreak = endsText ? 0
-        : (text.at(oldEnd + delta - 1).unicode() == CR && oldEnd + delta < text.size()
-           && text.at(oldEnd + delta).unicode() == LF) ? 2 : 1;
+        : (text.At(oldEnd + delta - 1).unicode() == CR && oldEnd + delta < text.Length()
+           && text.At(oldEnd + delta).unicode() == LF) ? 2 : 1;
     if (newBreak != oldBreak)
         return false;
 
@@ -344,7 +357,7 @@ int TXQZMemoTextLayout::LineCount()
 QString TXQZMemoTextLayout::Lines(int AIndex)
 {
     Require(tsLines);
-    return FMemo->Text().mid(LinePos(AIndex) - 1, FLines[std::size_t(AIndex)].CharCount);
+    return FMemo->TextStore().Mid(LinePos(AIndex) - 1, FLines[std::size_t(AIndex)].CharCount);
 }
 
 void TXQZMemoTextLayout::GetLineInfo(int AIndex, bool AIncludeCRLF, int &AStart, int &ACount)
@@ -352,13 +365,13 @@ void TXQZMemoTextLayout::GetLineInfo(int AIndex, bool AIncludeCRLF, int &AStart,
     Require(tsLines);
     AStart = LinePos(AIndex);
     ACount = FLines[std::size_t(AIndex)].CharCount;
-    const QString &text = FMemo->Text();
-    if (AIncludeCRLF && !text.isEmpty()) {
+    const TXQZTextStore &text = FMemo->TextStore();
+    if (AIncludeCRLF && !text.IsEmpty()) {
         // Positions are 1-based: the character behind the counted ones is
         // at index AStart + ACount - 1.
-        if (AStart + ACount - 1 < text.size() && text.at(AStart + ACount - 1).unicode() == CR)
+        if (AStart + ACount - 1 < text.Length() && text.At(AStart + ACount - 1).unicode() == CR)
             ++ACount;
-        if (AStart + ACount - 1 < text.size() && text.at(AStart + ACount - 1).unicode() == LF)
+        if (AStart + ACount - 1 < text.Length() && text.At(AStart + ACount - 1).unicode() == LF)
             ++ACount;
     }
 }
@@ -438,7 +451,7 @@ void TXQZMemoTextLayout::MeasureLine(TLineEntry &ALine, bool AKeepGlyphs)
         ALine.Width = LineRow(index, AKeepGlyphs).Width();
         return;
     }
-    const QChar *text = FMemo->Text().constData() + LinePos(index) - 1;
+    const QChar *text = FMemo->TextStore().View(LinePos(index) - 1, ALine.CharCount).data();
     ALine.Width = TXQZRowMeasure(FMemo->font()).EndExtent(QString(text, ALine.CharCount));
 }
 
@@ -453,7 +466,7 @@ TXQZMemoTextLayout::TLineMeasure &TXQZMemoTextLayout::Measure(int AIndex, bool A
                            [AIndex](const TLineMeasure &M) { return M.Line == AIndex; });
     const QString text = [&] {
         const TLineEntry &line = FLines[std::size_t(AIndex)];
-        return it == FMeasures.end() || it->Stale ? FMemo->Text().mid(LinePos(AIndex) - 1, line.CharCount) : QString();
+        return it == FMeasures.end() || it->Stale ? FMemo->TextStore().Mid(LinePos(AIndex) - 1, line.CharCount) : QString();
     }();
     if (it == FMeasures.end()) {
         if (FMeasures.size() >= KEPT_MEASURES)
@@ -503,8 +516,9 @@ void TXQZMemoTextLayout::SpliceMeasures(int AFirst, int ALast, int AAdded)
 
 int TXQZMemoTextLayout::WrapFit(const TLineEntry &ALine, int AOffset, int AFit) const
 {
-    const QString &text = FMemo->Text();
-    const int pos = LinePos(int(&ALine - FLines.data())) - 1 + AOffset;  // 0-based row start
+    // A line lies inside one block of the store: read in place.
+    const QStringView text = FMemo->TextStore().View(LinePos(int(&ALine - FLines.data())) - 1, ALine.CharCount);
+    const int pos = AOffset;  // the row's start in the line
     const int n = ALine.CharCount - AOffset;
     int fit = AFit;
     if (fit == 0)
@@ -823,7 +837,7 @@ TXQZMemoRow TXQZMemoTextLayout::GetRowInfo(int AIndex)
 QString TXQZMemoTextLayout::Rows(int AIndex)
 {
     const TXQZMemoRow row = GetRowInfo(AIndex);
-    return FMemo->Text().mid(row.CharPos - 1, row.CharCount);
+    return FMemo->TextStore().Mid(row.CharPos - 1, row.CharCount);
 }
 
 int TXQZMemoTextLayout::RowExtent(int ARow, int ACount)
@@ -905,7 +919,7 @@ int TXQZMemoTextLayout::RawCharPosToX(int ARow, int APos, bool AUseRowOffset)
 
 bool TXQZMemoTextLayout::IsPlainRow(const TXQZMemoRow &ARow) const
 {
-    return XQZIsPlainLeftToRight(FMemo->Text().constData() + ARow.CharPos - 1, ARow.CharCount);
+    return XQZIsPlainLeftToRight(FMemo->TextStore().View(ARow.CharPos - 1, ARow.CharCount).data(), ARow.CharCount);
 }
 
 int TXQZMemoTextLayout::RawCharPosToY(int APos, int *ARow)
@@ -1126,7 +1140,9 @@ void TXQZMemoTextLayout::GetSpellText(int ALine, const QChar *&AText, int &ALeng
     Require(tsLines);
     APosOffset = LinePos(ALine);
     ALength = FLines[std::size_t(ALine)].CharCount;
-    AText = FMemo->Text().constData() + (APosOffset - 1);
+    // A line never crosses a block of the store: its characters are
+    // contiguous and stay put until the next edit.
+    AText = FMemo->TextStore().View(APosOffset - 1, ALength).data();
 }
 
 void TXQZMemoTextLayout::GetSpellArea(int ARow, int AStart, int ACount, int &X1, int &X2)

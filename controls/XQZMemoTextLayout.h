@@ -3,8 +3,8 @@
 // the text area, the pixel positions of characters, the top row and the
 // horizontal scroll offset.
 //
-// The layout reads the memo's text in place (it keeps no copy: a copy would
-// make the memo's next edit copy the whole text) and answers every question
+// The layout reads the memo's text store in place (it keeps no copy: a line
+// lies inside one block of the store) and answers every question
 // that needs geometry. Three stages are computed lazily, each when a query
 // needs it: lines, rows, caret and scrolling.
 //
@@ -224,7 +224,7 @@ private:
     void ReportCaretSpellError();
     void Require(TXQZMemoTextStage AStage);
 
-    // Lines of FText from APos on, up to and including the line that ends at
+    // Lines of the text from APos on, up to and including the line that ends at
     // or behind AUntil (or to the end of the text).
     void SplitLines(int APos, int AUntil, std::vector<TLineEntry> &ALines, bool &AEndsText) const;
     // Replaces the lines touched by the pending edit; false when the edit

@@ -1,9 +1,14 @@
-// Long random edit sequences replayed on a memo that lays out and repaints
-// only what each edit touched. After every step its answers are compared
-// with a memo that lays out the same text from scratch (lines, rows,
-// positions by row and by line), and now and then the pixels on the screen
-// with a full repaint of the same memo.
+// Long random edit sequences replayed on a memo that keeps its text in
+// blocks of lines and lays out and repaints only what each edit touched.
+// Every step is also applied to the flat-string model of the text (one
+// QString, caret, selection, undo and redo). After every step the memo's
+// text, caret, selection and lines are compared with the model's, its text
+// store's lines and positions with the model's, and its rows with a memo
+// that lays out the model's text from scratch (lines, rows, positions by row
+// and by line); now and then the pixels on the screen with a full repaint of
+// the same memo.
 
+#include "FlatEditModel.h"
 #include "MemoFixture.h"
 #include "SpellEditFixture.h"
 
@@ -36,7 +41,9 @@ public:
         , FPixels(APixels)
     {
         FChecker.Wrong = {QStringLiteral("teh"), QStringLiteral("speling"), QStringLiteral("erors")};
-        FMemo = MakeMemo(Paragraphs(6), 220, 12);
+        const QString text = Paragraphs(6);
+        FMemo = MakeMemo(text, 220, 12);
+        FModel.SetText(text);
         FMemo->setFont(spelledit::TestFont());
         FMemo->Caret()->SetBlinkRate(0);
         FMemo->SetSpellChecker(&FChecker);
@@ -53,6 +60,9 @@ public:
             const QString what = Step();
             QApplication::processEvents();
             SCOPED_TRACE(QStringLiteral("step %1: %2").arg(step).arg(what).toStdString());
+            CompareWithFlat();
+            if (::testing::Test::HasFailure())
+                return;
             CompareWithFresh();
             if (FPixels && step % 16 == 0) {
                 CompareScreen();
@@ -87,52 +97,73 @@ private:
 
     int AnyPos() { return Pick(1, FMemo->GetLength() + 1); }
 
-    // One random step; returns what it did.
+    // One random step on the memo and on the flat model; returns what it did.
     QString Step()
     {
         TXQZCustomMemo &m = *FMemo;
+        flatmodel::FlatEditModel &f = FModel;
+        if (m.GetLength() > 12000) {
+            // Long pastes grow the text; a large cut keeps long runs quick.
+            const int start = Pick(1, m.GetLength() / 2);
+            const int count = Pick(m.GetLength() / 4, m.GetLength() / 2);
+            m.Replace(start, count, QString());
+            f.Replace(start, count, QString());
+            return QStringLiteral("cut %1+%2").arg(start).arg(count);
+        }
         const int kind = Pick(0, 99);
         if (kind < 30) {
             const QString text = Pick(0, 5) == 0 ? QStringLiteral(" ") : QString(QChar(u'a' + Pick(0, 25)));
             Type(m, text);
+            f.Type(text);
             return QStringLiteral("type ") + text;
         }
         if (kind < 36) {
             Key(m, Qt::Key_Return);
+            f.Enter();
             return QStringLiteral("enter");
         }
         if (kind < 44) {
             Key(m, Qt::Key_Backspace);
+            f.Backspace();
             return QStringLiteral("backspace");
         }
         if (kind < 50) {
             Key(m, Qt::Key_Delete);
+            f.Delete();
             return QStringLiteral("delete");
         }
         if (kind < 56) {
-            const QString text = Paragraphs(Pick(1, 4));
+            // Now and then a long paste, so that blocks of the store split.
+            const QString text = Paragraphs(Pick(0, 9) == 0 ? Pick(60, 300) : Pick(1, 4));
             m.SetSelText(text);
+            f.SetSelText(text);
             return QStringLiteral("paste %1 characters").arg(text.size());
         }
         if (kind < 62) {
             const int start = AnyPos();
+            const int length = Pick(Pick(0, 19) == 0 ? -1 : 0, Pick(0, 9) == 0 ? 4000 : 40);
             m.SetSelStart(start);
-            m.SetSelLength(Pick(0, 40));
+            m.SetSelLength(length);
+            f.SetSelStart(start);
+            f.SetSelLength(length);
             return QStringLiteral("select %1+%2").arg(m.SelStart()).arg(m.SelLength());
         }
         if (kind < 68) {
             m.Undo();
+            f.Undo();
             return QStringLiteral("undo");
         }
         if (kind < 72) {
             m.Redo();
+            f.Redo();
             return QStringLiteral("redo");
         }
         if (kind < 78) {
             const int start = AnyPos();
-            const int count = Pick(0, 30);
+            const int count = Pick(0, 9) == 0 ? Pick(0, 3000) : Pick(0, 30);
             const QString text = Pick(0, 2) == 0 ? Paragraphs(2) : Words(Pick(0, 3));
             m.Replace(start, count, text);
+            f.Replace(start, count, text);
             return QStringLiteral("replace %1+%2 by %3 characters").arg(start).arg(count).arg(text.size());
         }
         if (kind < 86) {
@@ -140,10 +171,14 @@ private:
                                 Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown};
             const int key = keys[Pick(0, 7)];
             Key(m, key, Pick(0, 3) == 0 ? Qt::ShiftModifier : Qt::NoModifier);
+            // Where rows and pages take the caret is the layout's answer.
+            f.SyncSelection(m);
             return QStringLiteral("key %1").arg(key, 0, 16);
         }
         if (kind < 90) {
-            m.SetCurrentChar(AnyPos());
+            const int pos = AnyPos();
+            m.SetCurrentChar(pos);
+            f.SetCaret(pos);
             return QStringLiteral("caret to %1").arg(m.CurrentChar());
         }
         if (kind < 94) {
@@ -159,8 +194,55 @@ private:
             QApplication::processEvents();
             return QStringLiteral("width %1").arg(m.TextRect().Width());
         }
-        m.SetLine(Pick(0, m.DisplayText()->LineCount() - 1), Words(Pick(0, 5)));
+        const int line = Pick(0, m.DisplayText()->LineCount() - 1);
+        const QString words = Words(Pick(0, 5));
+        m.SetLine(line, words);
+        f.SetLine(line, words);
         return QStringLiteral("set line");
+    }
+
+    // Text, caret, selection and lines against the flat model; the text
+    // store's own lines and positions against the flat text.
+    void CompareWithFlat()
+    {
+        TXQZCustomMemo &m = *FMemo;
+        const flatmodel::FlatEditModel &f = FModel;
+        ASSERT_EQ(m.GetLength(), f.Length());
+        ASSERT_EQ(m.Text(), f.Text);
+        ASSERT_EQ(m.CurrentChar(), f.Caret);
+        ASSERT_EQ(m.SelStart(), f.SelStart);
+        ASSERT_EQ(m.SelLength(), f.SelLength);
+        ASSERT_EQ(m.GetSelText(), f.Text.mid(f.SelStart - 1, f.SelLength));
+        const std::vector<int> starts = f.LineStarts();
+        TXQZMemoTextLayout *layout = m.DisplayText();
+        ASSERT_EQ(layout->LineCount(), int(starts.size()));
+        auto flatLine = [&](int ALine) {
+            const int start = starts[std::size_t(ALine)];
+            const int end = ALine + 1 < int(starts.size()) ? starts[std::size_t(ALine) + 1] : f.Length();
+            QStringView line = QStringView(f.Text).mid(start, end - start);
+            while (line.endsWith(u'\n') || line.endsWith(u'\r'))
+                line.chop(1);
+            return line.toString();
+        };
+        for (int i = 0; i < int(starts.size()); ++i) {
+            int start = 0;
+            int count = 0;
+            layout->GetLineInfo(i, false, start, count);
+            ASSERT_EQ(start, starts[std::size_t(i)] + 1) << "line " << i;
+            ASSERT_EQ(layout->Lines(i), flatLine(i)) << "line " << i;
+        }
+        const TXQZTextStore &store = m.TextStore();
+        QString why;
+        ASSERT_TRUE(store.CheckConsistency(&why)) << why.toStdString();
+        ASSERT_EQ(store.LineCount(), int(starts.size()));
+        for (int probe = 0; probe < 8; ++probe) {
+            const int pos = Pick(0, f.Length());
+            const int line = int(std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin()) - 1;
+            ASSERT_EQ(store.LineFromPos(pos), line) << "position " << pos;
+            ASSERT_EQ(store.LineStart(line), starts[std::size_t(line)]) << "line " << line;
+            ASSERT_EQ(store.LineView(line), flatLine(line)) << "line " << line;
+            ASSERT_EQ(store.Mid(pos, 50), f.Text.mid(pos, 50)) << "position " << pos;
+        }
     }
 
     void CompareWithFresh()
@@ -171,7 +253,7 @@ private:
         fresh.SetWordWrap(m.WordWrap());
         fresh.show();
         SetTextArea(fresh, m.TextRect().Width(), m.TextRect().Height());
-        fresh.SetText(m.Text());
+        fresh.SetText(FModel.Text);
         TXQZMemoTextLayout *a = m.DisplayText();
         TXQZMemoTextLayout *b = fresh.DisplayText();
         ASSERT_EQ(a->LineCount(), b->LineCount());
@@ -250,6 +332,7 @@ private:
     }
 
     std::mt19937 FRandom;
+    flatmodel::FlatEditModel FModel;
     bool FPixels;
     spelledit::DrawingChecker FChecker;
     std::unique_ptr<TXQZMemo> FMemo;
@@ -360,7 +443,7 @@ TEST(MemoSpellByLines, AnEditSpellsOnlyTheLinesItReplaced)
 }
 
 // 100,000 steps on each of several seeds, run by hand (one test per seed,
-// so that they can run side by side):
+// so that they can run side by side; XQZ_MEMO_STEPS sets another count):
 // test_controls --gtest_also_run_disabled_tests --gtest_filter='*LongRun*'
 class MemoLongRun : public ::testing::TestWithParam<unsigned>
 {
@@ -368,7 +451,8 @@ class MemoLongRun : public ::testing::TestWithParam<unsigned>
 
 TEST_P(MemoLongRun, DISABLED_HundredThousandSteps)
 {
-    Replay(GetParam(), true).Run(100000);
+    const int steps = qEnvironmentVariableIntValue("XQZ_MEMO_STEPS");
+    Replay(GetParam(), true).Run(steps > 0 ? steps : 100000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MemoLongRun, ::testing::Values(11u, 12u, 13u));
