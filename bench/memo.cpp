@@ -92,6 +92,35 @@ int MiddlePosition(const QString &AText)
     return int(AText.indexOf(QLatin1Char(' '), AText.size() / 2));
 }
 
+// One timed keystroke per iteration: "x" typed at the caret, then taken back
+// untimed so that every iteration types into the same text. ACaret is the
+// memo's 1-based caret position.
+void TypeAndTakeBack(benchmark::State &AState, TXQZMemo &AMemo, int ACaret)
+{
+    for (auto _ : AState) {
+        SendKey(&AMemo, QStringLiteral("x"));
+        Settle();
+        AState.PauseTiming();
+        AMemo.Cut(ACaret, 1);
+        Settle();
+        AState.ResumeTiming();
+    }
+}
+
+void TypeAndTakeBack(benchmark::State &AState, QPlainTextEdit &AEdit)
+{
+    for (auto _ : AState) {
+        SendKey(&AEdit, QStringLiteral("x"));
+        Settle();
+        AState.PauseTiming();
+        QTextCursor c = AEdit.textCursor();
+        c.deletePreviousChar();
+        AEdit.setTextCursor(c);
+        Settle();
+        AState.ResumeTiming();
+    }
+}
+
 void BM_Keystroke_Memo(benchmark::State &AState)
 {
     const QString text = Document(int(AState.range(0)));
@@ -109,14 +138,7 @@ void BM_Keystroke_Memo(benchmark::State &AState)
     const int caret = MiddlePosition(text) + 1;  // 1-based
     memo.SetCurrentChar(caret);
     Settle();
-    for (auto _ : AState) {
-        SendKey(&memo, QStringLiteral("x"));
-        Settle();
-        AState.PauseTiming();
-        memo.Cut(caret, 1);
-        Settle();
-        AState.ResumeTiming();
-    }
+    TypeAndTakeBack(AState, memo, caret);
     if (memo.Text() != text)
         AState.SkipWithError("the document changed");
     memo.SetSpellChecker(nullptr);
@@ -139,16 +161,7 @@ void BM_Keystroke_Plain(benchmark::State &AState)
     edit.setTextCursor(cursor);
     edit.ensureCursorVisible();
     Settle();
-    for (auto _ : AState) {
-        SendKey(&edit, QStringLiteral("x"));
-        Settle();
-        AState.PauseTiming();
-        QTextCursor c = edit.textCursor();
-        c.deletePreviousChar();
-        edit.setTextCursor(c);
-        Settle();
-        AState.ResumeTiming();
-    }
+    TypeAndTakeBack(AState, edit);
 }
 
 // About 10 MB of UTF-8 text in a file.
@@ -339,14 +352,7 @@ void BM_LongLineKeystroke_Memo(benchmark::State &AState)
     const int caret = int(line.indexOf(QLatin1Char(' '), 300)) + 1;
     memo.SetCurrentChar(caret);
     Settle();
-    for (auto _ : AState) {
-        SendKey(&memo, QStringLiteral("x"));
-        Settle();
-        AState.PauseTiming();
-        memo.Cut(caret, 1);
-        Settle();
-        AState.ResumeTiming();
-    }
+    TypeAndTakeBack(AState, memo, caret);
     if (memo.Text() != line)
         AState.SkipWithError("the line changed");
 }
@@ -367,16 +373,7 @@ void BM_LongLineKeystroke_Plain(benchmark::State &AState)
     edit.setTextCursor(cursor);
     edit.ensureCursorVisible();
     Settle();
-    for (auto _ : AState) {
-        SendKey(&edit, QStringLiteral("x"));
-        Settle();
-        AState.PauseTiming();
-        QTextCursor c = edit.textCursor();
-        c.deletePreviousChar();
-        edit.setTextCursor(c);
-        Settle();
-        AState.ResumeTiming();
-    }
+    TypeAndTakeBack(AState, edit);
 }
 
 } // namespace

@@ -15,27 +15,7 @@ megabytes=${3:-10}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 text="$work/text.txt"
-python3 - "$text" "$megabytes" <<'PY'
-import sys
-sentences = [
-    "The quick brown fox jumps over the lazy dog near the river.",
-    "Live spelling marks every wrong word while the user types.",
-    "A memo keeps its lines and rows up to date after each edit,",
-    "and this line has a speling mistake in the middle of it.",
-    "Numbers like 42 and 1999 are words to the scanner as well.",
-    "Short line.",
-    "Anothr line with two erors that the checker will find out.",
-]
-size = int(sys.argv[2]) * 1024 * 1024
-with open(sys.argv[1], "w") as f:
-    written = 0
-    i = 0
-    while written < size:
-        line = sentences[i % len(sentences)] + "\n"
-        f.write(line)
-        written += len(line)
-        i += 1
-PY
+python3 "$(dirname "$0")/prose_file.py" "$text" --megabytes "$megabytes"
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 memo_paint=() memo_done=() plain=() memo_rss=() plain_rss=()

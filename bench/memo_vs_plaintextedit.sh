@@ -21,21 +21,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 text="$work/text.txt"
-python3 - "$text" <<'PY'
-import sys
-sentences = [
-    "The quick brown fox jumps over the lazy dog near the river.",
-    "Live spelling marks every wrong word while the user types.",
-    "A memo keeps its lines and rows up to date after each edit,",
-    "and this line has a speling mistake in the middle of it.",
-    "Numbers like 42 and 1999 are words to the scanner as well.",
-    "Short line.",
-    "Anothr line with two erors that the checker will find out.",
-]
-with open(sys.argv[1], "w") as f:
-    for i in range(10000):
-        f.write(sentences[i % len(sentences)] + "\n")
-PY
+python3 "$(dirname "$0")/prose_file.py" "$text" --lines 10000
 # 400 keys: words with blanks, no line breaks.
 keys=$(python3 -c "
 words = 'the quick brown fox jumps over teh lazy dog and types on'.split()

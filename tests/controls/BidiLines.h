@@ -11,28 +11,37 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace biditest {
 
 using Spans = QList<QPair<int, int>>;
 
-// The x spans of the glyphs of [AFrom, ATo) of AText, shaped in AFont as
-// one unwrapped line at x 0 (in the paragraph direction given, else the
-// text's own), from Qt's glyph runs.
-inline Spans GlyphSpans(const QString &AText, const QFont &AFont, int AFrom, int ATo,
-                        Qt::LayoutDirection ADirection = Qt::LayoutDirectionAuto)
+// AText shaped in AFont as one unwrapped line at x 0, in the paragraph
+// direction given (else the text's own).
+inline std::unique_ptr<QTextLayout> OneLine(const QString &AText, const QFont &AFont,
+                                            Qt::LayoutDirection ADirection = Qt::LayoutDirectionAuto)
 {
-    QTextLayout layout(AText, AFont);
+    auto layout = std::make_unique<QTextLayout>(AText, AFont);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(ADirection);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
+    layout->setTextOption(option);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
     line.setPosition(QPointF(0, 0));
-    layout.endLayout();
+    layout->endLayout();
+    return layout;
+}
+
+// The x spans of the glyphs of [AFrom, ATo) of AText in that line, from
+// Qt's glyph runs.
+inline Spans GlyphSpans(const QString &AText, const QFont &AFont, int AFrom, int ATo,
+                        Qt::LayoutDirection ADirection = Qt::LayoutDirectionAuto)
+{
+    const auto layout = OneLine(AText, AFont, ADirection);
     Spans spans;
-    for (const QGlyphRun &run : layout.glyphRuns(AFrom, ATo - AFrom)) {
+    for (const QGlyphRun &run : layout->glyphRuns(AFrom, ATo - AFrom)) {
         const QRectF box = run.boundingRect();
         if (box.width() > 0)
             spans.append({int(std::floor(box.left())), int(std::ceil(box.right()))});

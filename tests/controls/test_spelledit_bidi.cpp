@@ -49,16 +49,8 @@ int CaretX(QWidget *E, int APos)
 int OriginX(QWidget *E, const Line &ALine, Qt::LayoutDirection ADirection)
 {
     const int p = int(ALine.Text.indexOf(ALine.Wrong.first())) + 1;
-    QTextLayout layout(ALine.Text, TestFont());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(ADirection);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setPosition(QPointF(0, 0));
-    layout.endLayout();
-    return CaretX(E, p) - qRound(line.cursorToX(p));
+    const auto layout = OneLine(ALine.Text, TestFont(), ADirection);
+    return CaretX(E, p) - qRound(layout->lineAt(0).cursorToX(p));
 }
 
 // Paints the edit once with the caret at the end of its text (no error
