@@ -28,17 +28,11 @@ from gi.repository import GLib  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "demo"))
 from demo_driver import Demo, full_ids, ini  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from e2e_checks import check, summary  # noqa: E402
 
 DEMO, EDIT_EXAMPLES, DICTS = sys.argv[1], sys.argv[2], sys.argv[3]
-FAILURES = []
 EVENTS = []
-
-
-def check(condition, message):
-    if not condition:
-        FAILURES.append(message)
-        print("FAIL:", message, flush=True)
-    return condition
 
 
 def pump(seconds=0.0):
@@ -215,11 +209,7 @@ def main():
                 run(workdir)
             except Exception as e:  # report and go on with the next run
                 check(False, "%s raised %r" % (run.__name__, e))
-    if FAILURES:
-        print("%d check(s) failed" % len(FAILURES))
-        return 1
-    print("a11y end-to-end: all checks passed")
-    return 0
+    return summary("a11y end-to-end: all checks passed")
 
 
 if __name__ == "__main__":

@@ -18,16 +18,10 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "demo"))
 from demo_driver import Demo, full_ids, ini, red_pixels  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from e2e_checks import check, summary  # noqa: E402
 
 DEMO, DICTS = sys.argv[1], sys.argv[2]
-FAILURES = []
-
-
-def check(condition, message):
-    if not condition:
-        FAILURES.append(message)
-        print("FAIL:", message, flush=True)
-    return condition
 
 
 def run_session(workdir):
@@ -162,11 +156,7 @@ def main():
         print("==", run.__name__, flush=True)
         with tempfile.TemporaryDirectory() as workdir:
             run(workdir)
-    if FAILURES:
-        print("%d check(s) failed" % len(FAILURES))
-        return 1
-    print("all checks passed")
-    return 0
+    return summary()
 
 
 if __name__ == "__main__":

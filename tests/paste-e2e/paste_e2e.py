@@ -16,9 +16,15 @@ import subprocess
 import sys
 import tempfile
 import time
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from e2e_checks import check as record, summary  # noqa: E402
+
+
+def check(condition, message):
+    # This driver's log lists every check, passed ones too.
+    return record(condition, message, echo_passes=True)
 
 EDIT_EXAMPLES, STANDARD_EDITS, DICTIONARY = sys.argv[1], sys.argv[2], sys.argv[3]
-FAILURES = []
 # What the paste holds: a long line of words, some misspelled.
 LINE = "The quick brwn fox jumps over the lazy dog and keeps runing. "
 PASTE = (LINE * (1024 * 1024 // len(LINE) + 1))[:1024 * 1024]
@@ -26,13 +32,6 @@ PASTE = (LINE * (1024 * 1024 // len(LINE) + 1))[:1024 * 1024]
 # its CPU time must stand still to count as idle.
 ANSWER_SECONDS = 60
 IDLE_SECONDS = 1.5
-
-
-def check(condition, message):
-    if not condition:
-        FAILURES.append(message)
-    print(("ok: " if condition else "FAIL: ") + message, flush=True)
-    return condition
 
 
 def cpu_ticks(pid):
@@ -157,11 +156,7 @@ def main():
             [("QLineEdit", 200, 42, 32767),
              ("QPlainTextEdit", 200, 140, len(PASTE))],
             workdir)
-    if FAILURES:
-        print("%d failed" % len(FAILURES))
-        return 1
-    print("all passed")
-    return 0
+    return summary()
 
 
 if __name__ == "__main__":

@@ -16,16 +16,10 @@ import subprocess
 import sys
 import tempfile
 import time
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from e2e_checks import FAILURES, check, summary  # noqa: E402
 
 QML_EDIT, OUT = sys.argv[1], sys.argv[2]
-FAILURES = []
-
-
-def check(condition, message):
-    if not condition:
-        FAILURES.append(message)
-        print("FAIL:", message, flush=True)
-    return condition
 
 
 def red_pixels(rect):
@@ -135,10 +129,7 @@ def main():
         if FAILURES and err:
             print("qml-edit stderr:\n" + err, flush=True)
 
-    if FAILURES:
-        print("%d failure(s)" % len(FAILURES))
-        sys.exit(1)
-    print("qml-edit end to end: ok")
+    sys.exit(summary("qml-edit end to end: ok"))
 
 
 main()
