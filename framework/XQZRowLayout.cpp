@@ -327,10 +327,8 @@ int TXQZRowLayout::MakePieces(const QString &AText, int AStart, int ASyncFrom, i
 
 void TXQZRowLayout::ReleaseGlyphs()
 {
-    for (TPiece &piece : FPieces) {
-        piece.Layout.reset();
-        std::vector<qreal>().swap(piece.Bounds);
-    }
+    for (TPiece &piece : FPieces)
+        DropLayout(piece);
 }
 
 void TXQZRowLayout::LayOut(TPiece &APiece, bool AKeep)
