@@ -174,17 +174,28 @@ int TXQZCustomMemo::GetVisibleRowCount()
 
 int TXQZCustomMemo::Column()
 {
-    return FDisplayText->CharPosToCol(Row(), CurrentChar());
+    return FDisplayText->CharPosToCol(CaretRow(), CurrentChar());
 }
 
 int TXQZCustomMemo::Columns()
 {
-    return FDisplayText->GetRowInfo(Row()).CharCount;
+    return FDisplayText->GetRowInfo(CaretRow()).CharCount;
 }
 
 int TXQZCustomMemo::Row()
 {
+    return ExactRowOf(CurrentChar());
+}
+
+int TXQZCustomMemo::CaretRow()
+{
     return FDisplayText->CharPosToRow(CurrentChar());
+}
+
+int TXQZCustomMemo::ExactRowOf(int APos)
+{
+    FDisplayText->ExactToLine(FDisplayText->CharPosToLine(APos));
+    return FDisplayText->CharPosToRow(APos);
 }
 
 int TXQZCustomMemo::Rows()
@@ -194,6 +205,8 @@ int TXQZCustomMemo::Rows()
 
 int TXQZCustomMemo::FirstRow()
 {
+    // The lines above the view are laid out first: the number is final.
+    FDisplayText->ExactToLine(FDisplayText->GetRowInfo(FDisplayText->TopRow()).Line);
     return FDisplayText->TopRow();
 }
 
@@ -434,7 +447,8 @@ void TXQZCustomMemo::VertScrolled(int AAction)
         case QAbstractSlider::SliderMove + 100:  // released after a drag
             // The text follows the thumb while it moves, not only when it
             // is let go.
-            ScrollTo(FVScroll->sliderPosition() / std::max(RowHeight(), 1), -1);
+            // The bar counts the rows laid out so far, as the view does.
+            ScrollToRow(FVScroll->sliderPosition() / std::max(RowHeight(), 1), -1);
             break;
         default:
             break;
@@ -454,7 +468,7 @@ void TXQZCustomMemo::HorzScrolled(int AAction)
         case QAbstractSlider::SliderPageStepAdd:
         case QAbstractSlider::SliderMove:
         case QAbstractSlider::SliderMove + 100:
-            ScrollTo(-1, FHScroll->sliderPosition());
+            ScrollToRow(-1, FHScroll->sliderPosition());
             break;
         default:
             break;
@@ -469,6 +483,14 @@ void TXQZCustomMemo::HorzScrolled(int AAction)
 
 void TXQZCustomMemo::ScrollTo(int ATopRow, int AScrollOffset)
 {
+    // The caller counts exact rows: those up to ATopRow are made so.
+    if (ATopRow >= 0)
+        FDisplayText->ExactToRow(ATopRow);
+    ScrollToRow(ATopRow, AScrollOffset);
+}
+
+void TXQZCustomMemo::ScrollToRow(int ATopRow, int AScrollOffset)
+{
     FDisplayText->ScheduleScrollTo(ATopRow, AScrollOffset);
     // The view sees the rows move and repaints what moved.
     InvalidateView(TXQZEditChanges{euCursorAppearance, euTextAppearance}, CurrentChar());
@@ -476,15 +498,15 @@ void TXQZCustomMemo::ScrollTo(int ATopRow, int AScrollOffset)
 
 void TXQZCustomMemo::ScrollUp(int AStep)
 {
-    // -1 would mean "leave as it is": scrolling above the top is row 0.
-    const int target = FDisplayText->TopRow() - AStep;
-    ScrollTo(target == -1 ? 0 : target, -1);
+    // Counted from the top row on exact rows, whatever lies above.
+    FDisplayText->ScheduleScrollBy(-AStep);
+    InvalidateView(TXQZEditChanges{euCursorAppearance, euTextAppearance}, CurrentChar());
 }
 
 void TXQZCustomMemo::ScrollDown(int AStep)
 {
-    const int target = FDisplayText->TopRow() + AStep;
-    ScrollTo(target == -1 ? 0 : target, -1);
+    FDisplayText->ScheduleScrollBy(AStep);
+    InvalidateView(TXQZEditChanges{euCursorAppearance, euTextAppearance}, CurrentChar());
 }
 
 // ===========================================================================
@@ -537,13 +559,13 @@ bool TXQZCustomMemo::GetCommandKey(int &AKey, Qt::KeyboardModifiers AShift)
             break;
         }
         case Qt::Key_Up:
-            if (Row() > 0) {
+            if (CaretRow() > 0) {
                 FDisplayText->GetCaretPos(x, y);
                 MoveCaretToRowAt(x, y - RowHeight());
             }
             break;
         case Qt::Key_Down:
-            if (FDisplayText->HasRow(Row() + 1)) {
+            if (FDisplayText->HasRow(CaretRow() + 1)) {
                 FDisplayText->GetCaretPos(x, y);
                 MoveCaretToRowAt(x, y + RowHeight());
             }
@@ -697,7 +719,7 @@ void TXQZCustomMemo::DrawBack(QPainter *C)
     if (FOnMarginRowPaint) {
         const int top = FDisplayText->TopRow();
         int first = top;
-        int end = FDisplayText->RowEnd(top + GetVisibleRowCount());
+        int end = FDisplayText->RowEnd(top, top + GetVisibleRowCount());
         ClipRows(C, first, end);
         for (int row = first; row < end; ++row) {
             const TXQZMemoRow info = FDisplayText->GetRowInfo(row);
@@ -743,8 +765,13 @@ void TXQZCustomMemo::DrawEditText(QPainter *C)
 {
     const TRect text = TextRect();
     const int r = RowHeight();
+    // The selection's rows first: laying out a line above the view
+    // renumbers the top row.
+    const bool selected = !FNoSelection && SelLength() != 0;
+    const int selStartRow = selected ? FDisplayText->CharPosToRow(SelStart()) : 0;
+    const int selEndRow = selected ? FDisplayText->CharPosToRow(SelStart() + SelLength()) : 0;
     const int top = FDisplayText->TopRow();
-    int end = FDisplayText->RowEnd(top + GetVisibleRowCount());
+    int end = FDisplayText->RowEnd(top, top + GetVisibleRowCount());
     const QColor textColor = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text);
     // Only the rows inside the area being repainted are drawn, measured
     // and spelled.
@@ -754,12 +781,12 @@ void TXQZCustomMemo::DrawEditText(QPainter *C)
     C->setPen(textColor);
     DrawRows(C, first, end);
 
-    if (!FNoSelection && SelLength() != 0) {
+    if (selected) {
         // The selected part of every selected row, as one clip region.
         const int selStart = SelStart();
         const int selEnd = SelStart() + SelLength();
-        const int firstRow = std::max(first, FDisplayText->CharPosToRow(selStart));
-        const int lastRow = std::max(std::min(end, FDisplayText->CharPosToRow(selEnd) + 1), firstRow);
+        const int firstRow = std::max(first, selStartRow);
+        const int lastRow = std::max(std::min(end, selEndRow + 1), firstRow);
         QRegion region;
         const int lineWidth = FLined ? FLineStyle.width() : 0;
         for (int row = firstRow; row < lastRow; ++row) {
@@ -776,9 +803,9 @@ void TXQZCustomMemo::DrawEditText(QPainter *C)
                     region += QRect(x + area.first - 1, y, area.second - area.first + 2, r - lineWidth);
                 continue;
             }
-            if (selStart >= info.CharPos && row == FDisplayText->CharPosToRow(selStart))
+            if (selStart >= info.CharPos && row == selStartRow)
                 left = FDisplayText->CharPosToX(row, selStart) - 1;
-            if (row == FDisplayText->CharPosToRow(selEnd))
+            if (row == selEndRow)
                 right = FDisplayText->CharPosToX(row, selEnd) - 1;
             if (right > left)
                 region += QRect(left, y, right - left, r - lineWidth);
@@ -818,25 +845,27 @@ TXQZCustomMemo::TViewState TXQZCustomMemo::CurrentView()
 {
     TViewState view;
     view.Valid = true;
-    view.Top = FDisplayText->TopRow();
-    view.Offset = FDisplayText->ScrollOffset();
-    // Only aligned text moves with the widest row.
-    if ((Alignment() & Qt::AlignHorizontal_Mask) != Qt::AlignLeft)
-        view.Width = FDisplayText->Width();
+    // Rows first, the top row last: laying out a line above the view
+    // renumbers it.
     if (!FNoSelection && SelLength() > 0) {
         view.SelStart = SelStart();
         view.SelLength = SelLength();
         view.SelFirstRow = FDisplayText->CharPosToRow(SelStart());
         view.SelEndRow = FDisplayText->CharPosToRow(SelStart() + SelLength()) + 1;
     }
-    const int caretRow = Row();
-    const int line = FDisplayText->GetRowInfo(caretRow).Line;
-    view.CaretFirstRow = caretRow;
-    while (view.CaretFirstRow > 0 && FDisplayText->GetRowInfo(view.CaretFirstRow - 1).Line == line)
-        --view.CaretFirstRow;
-    view.CaretEndRow = caretRow + 1;
-    while (FDisplayText->HasRow(view.CaretEndRow) && FDisplayText->GetRowInfo(view.CaretEndRow).Line == line)
-        ++view.CaretEndRow;
+    int caretRows = 0;
+    FDisplayText->GetLineRows(FDisplayText->CharPosToLine(CurrentChar()), view.CaretFirstRow, caretRows);
+    view.CaretEndRow = view.CaretFirstRow + caretRows;
+    if (!FNoSelection && SelLength() > 0) {
+        // The caret's line may have renumbered the selection's rows.
+        view.SelFirstRow = FDisplayText->CharPosToRow(SelStart());
+        view.SelEndRow = FDisplayText->CharPosToRow(SelStart() + SelLength()) + 1;
+    }
+    view.Offset = FDisplayText->ScrollOffset();
+    // Only aligned text moves with the widest row.
+    if ((Alignment() & Qt::AlignHorizontal_Mask) != Qt::AlignLeft)
+        view.Width = FDisplayText->Width();
+    view.Top = FDisplayText->TopRow();
     return view;
 }
 
@@ -862,8 +891,15 @@ QRegion TXQZCustomMemo::ChangedArea()
 {
     // The view first: it makes the rows on the screen exact, which the
     // damage's rows are counted in.
-    const TViewState was = FPainted;
+    TViewState was = FPainted;
     const TViewState now = CurrentView();
+    // Lines laid out above the view renumbered its rows, not moved them.
+    const int shift = FDisplayText->TakeTopShift();
+    was.Top += shift;
+    was.SelFirstRow += shift;
+    was.SelEndRow += shift;
+    was.CaretFirstRow += shift;
+    was.CaretEndRow += shift;
     FPainted = now;
     const TXQZMemoDamage damage = FDisplayText->TakeDamage();
     const bool caretError = FDisplayText->TakeCaretErrorChanged() || FCaretLineDirty;
@@ -899,6 +935,7 @@ QString TXQZCustomMemo::GetLineText(int AIndex)
 
 QString TXQZCustomMemo::GetRowText(int AIndex)
 {
+    FDisplayText->ExactToRow(AIndex);
     if (!FDisplayText->HasRow(AIndex))
         return QString();
     return FDisplayText->Rows(AIndex);
@@ -1030,12 +1067,13 @@ QString TXQZCustomMemo::GetLine(int ARow)
 
 int TXQZCustomMemo::LineFromChar(int AIndex)
 {
-    return FDisplayText->CharPosToRow(AIndex == -1 ? SelStart() : AIndex + 1);
+    return ExactRowOf(AIndex == -1 ? SelStart() : AIndex + 1);
 }
 
 int TXQZCustomMemo::LineIndex(int ARow)
 {
     const int row = ARow == -1 ? Row() : ARow;
+    FDisplayText->ExactToRow(row);
     if (!FDisplayText->HasRow(row))
         return -1;
     return FDisplayText->GetRowInfo(row).CharPos - 1;
@@ -1044,6 +1082,7 @@ int TXQZCustomMemo::LineIndex(int ARow)
 int TXQZCustomMemo::LineLength(int ARow)
 {
     const int row = ARow == -1 ? Row() : ARow;
+    FDisplayText->ExactToRow(row);
     if (!FDisplayText->HasRow(row))
         return 0;
     return FDisplayText->GetRowInfo(row).CharCount;
@@ -1056,7 +1095,7 @@ void TXQZCustomMemo::LineScroll(int AChars, int ARows)
             ScrollUp(-ARows);
         else
             ScrollDown(ARows);
-        const TXQZMemoRow row = FDisplayText->GetRowInfo(Row());
+        const TXQZMemoRow row = FDisplayText->GetRowInfo(CaretRow());
         SetCurrentChar(std::clamp(CurrentChar() + AChars, row.CharPos, row.CharPos + row.CharCount));
     });
 }

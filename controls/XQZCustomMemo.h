@@ -95,7 +95,8 @@ public:
     TXQZScrollBar *VertScrollBar() const { return FVScroll; }
 
     // The caret's column and its row's length, its row, the row count and
-    // the first visible row.
+    // the first visible row. Row numbers given out are final: the lines in
+    // front are laid out first.
     int Column();
     int Columns();
     int Row();
@@ -108,7 +109,8 @@ public:
 
     // --- Scrolling ---------------------------------------------------------
 
-    // -1 leaves a direction as it is; the layout keeps the view inside the text.
+    // -1 leaves a direction as it is; the layout keeps the view inside the
+    // text. ScrollUp/Down count rows from the top row.
     void ScrollTo(int ATopRow, int AScrollOffset);
     void ScrollUp(int AStep);
     void ScrollDown(int AStep);
@@ -195,6 +197,12 @@ private:
     void VertScrolled(int AAction);
     void HorzScrolled(int AAction);
     void MoveCaretToRowAt(int AX, int AY);
+    // The caret's row as the view counts it (only the caret's line laid
+    // out), and the final row of a position (every line in front laid out).
+    int CaretRow();
+    int ExactRowOf(int APos);
+    // Scrolls to a row as the view counts it (the scroll bar's).
+    void ScrollToRow(int ATopRow, int AScrollOffset);
     void DrawRows(QPainter *C, int AFirst, int AEnd);
     TXQZMemoSpellHost *SpellHost() const;
 

@@ -104,13 +104,24 @@ void TXQZMemoTextLayout::Invalidate(TXQZEditChanges AChanges)
 void TXQZMemoTextLayout::ScheduleScrollTo(int ATopRow, int AScrollOffset)
 {
     FScrollVertTo = ATopRow;
+    FScrollVertBy = 0;
     FScrollHorzTo = AScrollOffset;
+    FCaretIntoView = false;
+}
+
+void TXQZMemoTextLayout::ScheduleScrollBy(int ARows)
+{
+    if (FScrollVertTo != -1)
+        FScrollVertTo = std::max(FScrollVertTo + ARows, 0);
+    else
+        FScrollVertBy += ARows;
     FCaretIntoView = false;
 }
 
 void TXQZMemoTextLayout::ScheduleCaretIntoView()
 {
     FScrollVertTo = -1;
+    FScrollVertBy = 0;
     FScrollHorzTo = -1;
     FCaretIntoView = true;
 }
@@ -378,6 +389,7 @@ void TXQZMemoTextLayout::GetLineInfo(int AIndex, bool AIncludeCRLF, int &AStart,
 
 int TXQZMemoTextLayout::CharPosToLine(int APos)
 {
+    Require(tsLines);
     // The last line that starts at or before APos.
     int lo = 0;
     int hi = int(FLines.size()) - 1;
@@ -673,6 +685,10 @@ void TXQZMemoTextLayout::UpdateLayout()
         // Every line counts one row until it is laid out: on demand, from
         // the top, or by the idle completion.
         FDamageAll = true;
+        // A lazily laid out text keeps the view on its top row's line: its
+        // rows above are counted again one a line.
+        const bool anchored = FRowCount > 0 && FLines.size() > EagerLines && FTopRow > 0;
+        const int topLine = anchored ? FindRowLine(FTopRow) : 0;
         ApplyShift();
         FRowWidths.clear();
         int row = 0;
@@ -683,6 +699,8 @@ void TXQZMemoTextLayout::UpdateLayout()
             line.FirstRow = row++;
         }
         FRowCount = row;
+        if (anchored)
+            FTopRow = topLine;
         FExactLines = 0;
         FShiftFrom = 0;
         FWrapAll = false;
@@ -693,11 +711,20 @@ void TXQZMemoTextLayout::UpdateLayout()
             MakeLinesExact(INT_MAX);
         return;
     }
+    // The lines of a large paste are laid out as those of a loaded text:
+    // each counts one row until it is shown or the idle layout reaches it.
+    const bool lazy = std::size_t(FWrapTo - FWrapFrom) > EagerLines / 8;
     for (int i = FWrapFrom; i < FWrapTo; ++i) {
         TLineEntry &line = FLines[std::size_t(i)];
         if (!line.Fresh)
             continue;
         line.Fresh = false;
+        if (lazy) {
+            FExactLines = std::min(FExactLines, i);
+            FRowCount += 1;
+            ShiftFrom(i + 1, 0, 1);
+            continue;
+        }
         WrapLine(line, maxWidth);
         const int rows = PartCount(line);
         RowsChanged(line, +1);
@@ -721,12 +748,21 @@ void TXQZMemoTextLayout::LayOutLazily(int AIndex)
     TLineEntry &line = FLines[std::size_t(AIndex)];
     if (line.Wrapped)
         return;
+    const int firstRow = LineFirstRow(AIndex);
     WrapLine(line, FWrapWidth);
     RowsChanged(line, +1);
     const int delta = PartCount(line) - 1;
     if (delta != 0) {
         FRowCount += delta;
         ShiftFrom(AIndex + 1, 0, delta);
+        // The view is anchored on its top row's text: rows found above it
+        // renumber the top row instead of moving the text on the screen.
+        if (firstRow < FTopRow) {
+            FTopRow += delta;
+            FTopShift += delta;
+        }
+        if (FScrollVertTo != -1 && firstRow < FScrollVertTo)
+            FScrollVertTo += delta;
     }
 }
 
@@ -758,6 +794,18 @@ bool TXQZMemoTextLayout::CompleteLayout(int AMilliseconds)
             break;
     }
     return FExactLines >= n;
+}
+
+void TXQZMemoTextLayout::ExactToLine(int ALine)
+{
+    Require(tsLayout);
+    MakeLinesExact(ALine);
+}
+
+void TXQZMemoTextLayout::ExactToRow(int ARow)
+{
+    Require(tsLayout);
+    MakeRowsExact(ARow);
 }
 
 int TXQZMemoTextLayout::RowCount()
@@ -796,22 +844,54 @@ int TXQZMemoTextLayout::KnownWidth()
 bool TXQZMemoTextLayout::HasRow(int ARow)
 {
     Require(tsLayout);
-    if (ARow < 0)
+    if (ARow < 0 || FLines.empty())
         return false;
-    MakeRowsExact(ARow);
-    return ARow < FRowCount;
+    // The rows behind those counted can only come from the last line.
+    if (ARow >= FRowCount)
+        LayOutLazily(int(FLines.size()) - 1);
+    if (ARow >= FRowCount)
+        return false;
+    RowToLine(ARow);
+    return true;
 }
 
-int TXQZMemoTextLayout::RowEnd(int AEnd)
+int TXQZMemoTextLayout::RowEnd(int AFrom, int AEnd)
 {
     Require(tsLayout);
-    MakeRowsExact(AEnd - 1);
+    // Top down: laying out a line renumbers only the rows behind it.
+    int row = std::max(AFrom, 0);
+    while (row < AEnd && HasRow(row)) {
+        const int line = RowToLine(row);
+        row = LineFirstRow(line) + PartCount(FLines[std::size_t(line)]);
+    }
     return std::min(AEnd, FRowCount);
+}
+
+int TXQZMemoTextLayout::RowsUp(int &ARow, int ACount)
+{
+    if (ACount <= 0 || FLines.empty())
+        return std::max(ARow - ACount, 0);
+    const int line = RowToLine(ARow);
+    const int inLine = ARow - LineFirstRow(line);
+    int above = inLine;
+    for (int i = line - 1; i >= 0 && above < ACount; --i) {
+        LayOutLazily(i);
+        above += PartCount(FLines[std::size_t(i)]);
+    }
+    ARow = LineFirstRow(line) + inLine;
+    return std::max(ARow - ACount, 0);
 }
 
 int TXQZMemoTextLayout::RowToLine(int ARow)
 {
-    MakeRowsExact(ARow);
+    // A line not laid out counts one row: ARow is its first, and stays so.
+    const int line = FindRowLine(ARow);
+    LayOutLazily(line);
+    return line;
+}
+
+int TXQZMemoTextLayout::FindRowLine(int ARow) const
+{
     // The last line whose first row is at or before ARow.
     int lo = 0;
     int hi = int(FLines.size()) - 1;
@@ -881,7 +961,7 @@ int TXQZMemoTextLayout::CharPosToRow(int APos)
     if (FLines.empty())
         return 0;
     const int line = CharPosToLine(APos);
-    MakeLinesExact(line);
+    LayOutLazily(line);
     const TLineEntry &entry = FLines[std::size_t(line)];
     const int offset = APos - LinePos(line);
     int index = 0;
@@ -889,6 +969,14 @@ int TXQZMemoTextLayout::CharPosToRow(int APos)
         if (Part(entry, i).Offset <= offset)
             index = i;
     return LineFirstRow(line) + index;
+}
+
+void TXQZMemoTextLayout::GetLineRows(int ALine, int &AFirstRow, int &ACount)
+{
+    Require(tsLayout);
+    LayOutLazily(ALine);
+    AFirstRow = LineFirstRow(ALine);
+    ACount = PartCount(FLines[std::size_t(ALine)]);
 }
 
 int TXQZMemoTextLayout::CharPosToCol(int ARow, int APos)
@@ -939,23 +1027,20 @@ int TXQZMemoTextLayout::CharPosToX(int ARow, int APos)
 int TXQZMemoTextLayout::CharPosToY(int APos, int *ARow)
 {
     Require(tsCaret);
-    return RawCharPosToY(APos, ARow) + FMemo->TextRect().Top - FMemo->RowHeight() * FTopRow;
+    // Laying out the position's line may renumber the top row: read it after.
+    const int y = RawCharPosToY(APos, ARow);
+    return y + FMemo->TextRect().Top - FMemo->RowHeight() * FTopRow;
 }
 
-int TXQZMemoTextLayout::RawGetCharNear(int X, int Y)
+int TXQZMemoTextLayout::RawGetCharNear(int X, int ARow)
 {
-    const int rowHeight = std::max(FMemo->RowHeight(), 1);
-    int rowIndex = Y / rowHeight;
-    if (rowIndex < 0)
-        return 1;
-    MakeRowsExact(rowIndex);
-    rowIndex = std::min(rowIndex, FRowCount - 1);
+    const int rowIndex = std::min(ARow, FRowCount - 1);
     const TXQZMemoRow row = GetRowInfo(rowIndex);
     const int x = X + 1 - RawRowOffset(rowIndex);
     // A point behind a wrapped row stays on that row: the position behind
     // its last character would show at the start of the next row.
     const int line = row.Line;
-    const bool wrapped = rowIndex + 1 < FRowCount && GetRowInfo(rowIndex + 1).Line == line;
+    const bool wrapped = rowIndex + 1 < LineFirstRow(line) + PartCount(FLines[std::size_t(line)]);
     const int last = wrapped ? row.CharPos + row.CharCount - 1 : row.CharPos + row.CharCount;
     if (!IsPlainRow(row)) {
         const QTextLine line = FMemo->RowLine(rowIndex);
@@ -978,8 +1063,22 @@ int TXQZMemoTextLayout::GetCharNear(int X, int Y)
 {
     Require(tsCaret);
     const int x = FScrollOffset + X - FMemo->TextRect().Left;
-    const int y = FMemo->RowHeight() * FTopRow + Y - FMemo->TextRect().Top;
-    return RawGetCharNear(x, y);
+    const int rowHeight = std::max(FMemo->RowHeight(), 1);
+    const int y = rowHeight * FTopRow + Y - FMemo->TextRect().Top;
+    if (y <= -rowHeight || FLines.empty())
+        return 1;
+    // The rows between the top row and the point are counted exactly (top
+    // down below it, upwards above it), so that the point's row is the one
+    // on the screen.
+    const int below = std::max(y, 0) / rowHeight - FTopRow;
+    int row = FTopRow;
+    if (below >= 0) {
+        RowEnd(FTopRow, FTopRow + below + 1);
+        row = FTopRow + below;
+    } else {
+        row = RowsUp(row, -below);
+    }
+    return RawGetCharNear(x, row);
 }
 
 // ===========================================================================
@@ -1000,25 +1099,38 @@ bool TXQZMemoTextLayout::CorrectScroll()
         FTopRow = FScrollVertTo;
     if (FScrollHorzTo != -1)
         FScrollOffset = FScrollHorzTo;
+    const int visible = FMemo->GetVisibleRowCount();
+    FTopRow = std::max(FTopRow, 0);
+    if (FScrollVertBy < 0) {
+        int top = FTopRow;
+        FTopRow = RowsUp(top, -FScrollVertBy);
+    } else if (FScrollVertBy > 0) {
+        FTopRow = std::max(RowEnd(FTopRow, FTopRow + FScrollVertBy + 1) - 1, 0);
+    }
+    // Rows are counted exactly from the top row down, and from the caret's
+    // row up when the caret goes to the bottom: the lines above the view
+    // need not be laid out to show the end of a large paste.
+    RowEnd(FTopRow, FTopRow + visible);
+    if (FCaretIntoView) {
+        int caretRow = CharPosToRow(FMemo->CurrentChar());
+        if (caretRow < FTopRow)
+            FTopRow = caretRow;
+        else if (caretRow >= FTopRow + visible)
+            FTopRow = RowsUp(caretRow, visible - 1);
+        RowEnd(FTopRow, FTopRow + visible);
+    }
+    if (FTopRow > FRowCount - visible) {
+        // The view reaches behind the last row: rows from there up fill it.
+        int last = std::max(FRowCount - 1, 0);
+        FTopRow = RowsUp(last, visible - 1);
+    }
+    if (FTopRow < 0)
+        FTopRow = 0;
     const TRect area = FMemo->TextRect();
     int caretX = 0;
     int caretY = 0;
     RawCaretPos(caretX, caretY);
     caretX += area.Left - FScrollOffset;
-    const int caretRow = caretY / std::max(FMemo->RowHeight(), 1);
-    const int visible = FMemo->GetVisibleRowCount();
-    if (FCaretIntoView) {
-        if (caretRow < FTopRow)
-            FTopRow = caretRow;
-        else if (caretRow >= FTopRow + visible)
-            FTopRow = caretRow - visible + 1;
-    }
-    // The rows on the screen are exact, so is the limit of the top row.
-    MakeRowsExact(std::max(FTopRow, 0) + visible);
-    if (FTopRow > FRowCount - visible)
-        FTopRow = FRowCount - visible;
-    if (FTopRow < 0)
-        FTopRow = 0;
     const int a = area.Width();
     // Aligned text needs the widest row of all; left-aligned text scrolls
     // within the rows laid out so far.
@@ -1044,6 +1156,7 @@ bool TXQZMemoTextLayout::CorrectScroll()
     }
     FCaretIntoView = false;
     FScrollVertTo = -1;
+    FScrollVertBy = 0;
     FScrollHorzTo = -1;
     return FTopRow != oldTop || FScrollOffset != oldOffset;
 }
@@ -1076,6 +1189,13 @@ TXQZMemoDamage TXQZMemoTextLayout::TakeDamage()
     FDamageAll = false;
     FDamagePending = false;
     return damage;
+}
+
+int TXQZMemoTextLayout::TakeTopShift()
+{
+    const int shift = FTopShift;
+    FTopShift = 0;
+    return shift;
 }
 
 bool TXQZMemoTextLayout::TakeLineEdit(int &AFirst, int &ARemoved, int &AAdded)

@@ -86,6 +86,8 @@ public:
 
     // -1 leaves a direction as it is.
     void ScheduleScrollTo(int ATopRow, int AScrollOffset);
+    // Scrolls ARows rows down (up when negative), counted on exact rows.
+    void ScheduleScrollBy(int ARows);
     void ScheduleCaretIntoView();
 
     // --- Lines -----------------------------------------------------------------
@@ -99,20 +101,32 @@ public:
 
     // --- Rows ------------------------------------------------------------------
 
-    // Rows are laid out lazily: a line not laid out yet counts one row.
-    // Every answer that names an absolute row makes the rows up to it
-    // exact first; RowCount, Width and Height lay out every line.
+    // Rows are laid out lazily: a line not laid out yet counts one row, and
+    // rows are numbered as counted now. Every answer about a row or a
+    // position lays out the line it names (and the view's answers the rows
+    // between the top row and what they name), never the lines above: after
+    // a large paste the caret's row is found without wrapping the text in
+    // front of it. When a line above the top row is laid out, the top row's
+    // number moves with it, so that the view stays on the same text. The
+    // Exact* calls make the numbers final up to a line or row (every line in
+    // front laid out), for answers given to the memo's users.
+    // RowCount, Width and Height lay out every line.
     int RowCount();
     int Width();
     int Height();
-    // What the scroll bars may use without laying out every line: the row
-    // count so far (never more than the exact one) and the widest row so far.
+    void ExactToLine(int ALine);
+    void ExactToRow(int ARow);
+    // What the scroll bars may use without laying out every line: the rows
+    // as counted now (never more than the exact count) and the widest row so
+    // far.
     int EstimatedRowCount();
     int KnownWidth();
-    // True when ARow exists (rows up to it made exact).
+    // True when ARow exists as counted now; its line is laid out (and the
+    // last line, when ARow lies behind the rows counted).
     bool HasRow(int ARow);
-    // min(AEnd, RowCount()), laying out only the rows up to AEnd.
-    int RowEnd(int AEnd);
+    // Lays out the lines of rows [AFrom, AEnd) top down and returns
+    // min(AEnd, the rows counted then).
+    int RowEnd(int AFrom, int AEnd);
     // Lays out lines not laid out yet for about AMilliseconds; true when
     // every line is laid out.
     bool CompleteLayout(int AMilliseconds);
@@ -120,6 +134,8 @@ public:
     QString Rows(int AIndex);
     int GetRowOffset(int AIndex);
     int CharPosToRow(int APos);
+    // The rows of line ALine (laid out): the first and how many.
+    void GetLineRows(int ALine, int &AFirstRow, int &ACount);
     int CharPosToCol(int ARow, int APos);
     // Pixel distance from the row's origin to the right edge of the row's
     // first ACount characters (0 for none).
@@ -149,6 +165,10 @@ public:
     // The rows that changed since the last call (edits, wrapping), and
     // whether the error hidden at the caret changed; both are forgotten.
     TXQZMemoDamage TakeDamage();
+    // How far the row numbers at and below the top row moved since the last
+    // call because lines above it were laid out (the text on the screen did
+    // not move); forgotten.
+    int TakeTopShift();
     bool TakeCaretErrorChanged();
 
     // --- Spelling --------------------------------------------------------------
@@ -157,7 +177,9 @@ public:
     void GetSpellArea(int ARow, int AStart, int ACount, int &X1, int &X2);
 
     // Texts of up to this many lines are laid out whole at once, longer
-    // ones lazily (2000 unless set; tests set 0 to lay out every text lazily).
+    // ones lazily, and so are the new lines of an edit that adds more than
+    // an eighth of that (2000 unless set; tests set 0 to lay out every text
+    // and every edit lazily).
     static void SetEagerLineLimit(int ALines);
 
     // How many lines were measured since the layout was created; lets tests
@@ -216,6 +238,11 @@ private:
     void LayOutLazily(int AIndex);
     void MakeLinesExact(int ALastLine);
     void MakeRowsExact(int ARow);
+    // The row ACount rows above ARow, with the lines between laid out from
+    // ARow's line upwards; ARow is renumbered as these lines add rows.
+    int RowsUp(int &ARow, int ACount);
+    // The line holding ARow as counted now (the last for rows behind).
+    int FindRowLine(int ARow) const;
 
     void UpdateLines();
     void UpdateLayout();
@@ -278,13 +305,14 @@ private:
     int RawRowOffset(int ARow);
     int RawCharPosToX(int ARow, int APos, bool AUseRowOffset);
     int RawCharPosToY(int APos, int *ARow);
-    int RawGetCharNear(int X, int Y);
+    int RawGetCharNear(int X, int ARow);
     void RawCaretPos(int &X, int &Y);
 
     TXQZCustomMemo *FMemo;
     TXQZMemoTextStatus FValid;
     int FScrollHorzTo = -1;
     int FScrollVertTo = -1;
+    int FScrollVertBy = 0;
     bool FCaretIntoView = false;
     bool *FRedraw = nullptr;
     bool *FScrolled = nullptr;
@@ -295,6 +323,7 @@ private:
     int FRowCount = 0;
     int FScrollOffset = 0;
     int FTopRow = 0;
+    int FTopShift = 0;
 
     // The text changed in one range since the lines were last split:
     // [FEditStart, FEditOldEnd) of the old text is [FEditStart, FEditNewEnd)
