@@ -15,7 +15,8 @@
 // Paste/N: N bytes of text (1 MB, 5 MB) on the clipboard pasted with Ctrl+V
 // into an empty memo with word wrap and live spelling (as memo-edit shows
 // it), until the window has answered and painted, against the same paste
-// into a bare QPlainTextEdit.
+// into a bare QPlainTextEdit. PasteLaidOut: the memo's paste until its idle
+// slices have laid out every line.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
@@ -260,6 +261,37 @@ void BM_Paste_Memo(benchmark::State &AState)
     memo.SetSpellChecker(nullptr);
 }
 
+// The same paste, timed until the idle slices have laid out every line
+// (the window answers between them): the whole work the paste causes.
+void BM_PasteLaidOut_Memo(benchmark::State &AState)
+{
+    const QString text = ClipboardText(AState.range(0));
+    TXQZMemo memo;
+    memo.setFont(BenchFont());
+    memo.resize(WIDGET_SIZE);
+    memo.SetScrollBars(skVertical);
+    memo.SetWordWrap(true);
+    memo.SetSpellChecker(EnUsChecker());
+    memo.show();
+    memo.setFocus();
+    Settle();
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        memo.SetText(QString());
+        QGuiApplication::clipboard()->setText(text);
+        Settle();
+        AState.ResumeTiming();
+        SendPaste(&memo);
+        Settle();
+        memo.repaint();
+        while (!memo.DisplayText()->LaidOut())
+            Settle();
+    }
+    if (memo.GetLength() < text.size())
+        AState.SkipWithError("the text was not pasted");
+    memo.SetSpellChecker(nullptr);
+}
+
 void BM_Paste_Plain(benchmark::State &AState)
 {
     const QString text = ClipboardText(AState.range(0));
@@ -387,6 +419,7 @@ BENCHMARK(BM_Keystroke_Plain)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark
 BENCHMARK(BM_Load_Memo)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Load_Plain)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Paste_Memo)->Arg(1 << 20)->Arg(5 << 20)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PasteLaidOut_Memo)->Arg(1 << 20)->Arg(5 << 20)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Paste_Plain)->Arg(1 << 20)->Arg(5 << 20)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 namespace {

@@ -765,8 +765,9 @@ void TXQZCustomMemo::DrawEditText(QPainter *C)
 {
     const TRect text = TextRect();
     const int r = RowHeight();
-    // The selection's rows first: laying out a line above the view
-    // renumbers the top row.
+    // The view's rows first, then the selection's: laying out a line above
+    // the view renumbers the top row.
+    FDisplayText->TopRow();
     const bool selected = !FNoSelection && SelLength() != 0;
     const int selStartRow = selected ? FDisplayText->CharPosToRow(SelStart()) : 0;
     const int selEndRow = selected ? FDisplayText->CharPosToRow(SelStart() + SelLength()) : 0;
@@ -845,26 +846,29 @@ TXQZCustomMemo::TViewState TXQZCustomMemo::CurrentView()
 {
     TViewState view;
     view.Valid = true;
-    // Rows first, the top row last: laying out a line above the view
-    // renumbers it.
-    if (!FNoSelection && SelLength() > 0) {
+    // The view first (its rows are laid out with the caret), then the lines
+    // of the selection's ends and of the caret, then their rows: laying out
+    // a line renumbers the rows below it, the top row included.
+    view.Offset = FDisplayText->ScrollOffset();
+    // Only aligned text moves with the widest row.
+    if ((Alignment() & Qt::AlignHorizontal_Mask) != Qt::AlignLeft)
+        view.Width = FDisplayText->Width();
+    const bool selected = !FNoSelection && SelLength() > 0;
+    if (selected) {
+        FDisplayText->CharPosToRow(SelStart());
+        FDisplayText->CharPosToRow(SelStart() + SelLength());
+    }
+    const int caretLine = FDisplayText->CharPosToLine(CurrentChar());
+    int caretRows = 0;
+    FDisplayText->GetLineRows(caretLine, view.CaretFirstRow, caretRows);
+    if (selected) {
         view.SelStart = SelStart();
         view.SelLength = SelLength();
         view.SelFirstRow = FDisplayText->CharPosToRow(SelStart());
         view.SelEndRow = FDisplayText->CharPosToRow(SelStart() + SelLength()) + 1;
     }
-    int caretRows = 0;
-    FDisplayText->GetLineRows(FDisplayText->CharPosToLine(CurrentChar()), view.CaretFirstRow, caretRows);
+    FDisplayText->GetLineRows(caretLine, view.CaretFirstRow, caretRows);
     view.CaretEndRow = view.CaretFirstRow + caretRows;
-    if (!FNoSelection && SelLength() > 0) {
-        // The caret's line may have renumbered the selection's rows.
-        view.SelFirstRow = FDisplayText->CharPosToRow(SelStart());
-        view.SelEndRow = FDisplayText->CharPosToRow(SelStart() + SelLength()) + 1;
-    }
-    view.Offset = FDisplayText->ScrollOffset();
-    // Only aligned text moves with the widest row.
-    if ((Alignment() & Qt::AlignHorizontal_Mask) != Qt::AlignLeft)
-        view.Width = FDisplayText->Width();
     view.Top = FDisplayText->TopRow();
     return view;
 }

@@ -720,6 +720,9 @@ void TXQZMemoTextLayout::UpdateLayout()
             continue;
         line.Fresh = false;
         if (lazy) {
+            // Its rows are counted when it is laid out: what lies below it
+            // may move then.
+            FDamageToEnd = true;
             FExactLines = std::min(FExactLines, i);
             FRowCount += 1;
             ShiftFrom(i + 1, 0, 1);

@@ -130,6 +130,8 @@ public:
     // Lays out lines not laid out yet for about AMilliseconds; true when
     // every line is laid out.
     bool CompleteLayout(int AMilliseconds);
+    // True when every line is laid out (the idle layout has no more to do).
+    bool LaidOut() const { return FExactLines >= int(FLines.size()); }
     TXQZMemoRow GetRowInfo(int AIndex);
     QString Rows(int AIndex);
     int GetRowOffset(int AIndex);

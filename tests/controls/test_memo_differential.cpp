@@ -443,7 +443,8 @@ TEST(MemoSpellByLines, AnEditSpellsOnlyTheLinesItReplaced)
 }
 
 // 100,000 steps on each of several seeds, run by hand (one test per seed,
-// so that they can run side by side; XQZ_MEMO_STEPS sets another count):
+// so that they can run side by side; XQZ_MEMO_STEPS sets another count,
+// XQZ_MEMO_LAZY=1 lays out every text and edit lazily):
 // test_controls --gtest_also_run_disabled_tests --gtest_filter='*LongRun*'
 class MemoLongRun : public ::testing::TestWithParam<unsigned>
 {
@@ -452,7 +453,12 @@ class MemoLongRun : public ::testing::TestWithParam<unsigned>
 TEST_P(MemoLongRun, DISABLED_HundredThousandSteps)
 {
     const int steps = qEnvironmentVariableIntValue("XQZ_MEMO_STEPS");
+    const bool lazy = qEnvironmentVariableIntValue("XQZ_MEMO_LAZY") == 1;
+    if (lazy)
+        TXQZMemoTextLayout::SetEagerLineLimit(0);
     Replay(GetParam(), true).Run(steps > 0 ? steps : 100000);
+    if (lazy)
+        TXQZMemoTextLayout::SetEagerLineLimit(2000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MemoLongRun, ::testing::Values(11u, 12u, 13u));

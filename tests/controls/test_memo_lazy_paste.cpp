@@ -8,6 +8,8 @@
 
 #include "framework/XQZScrollBar.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -181,4 +183,49 @@ TEST(MemoLazyPaste, MovingUpFromThePastedEndCountsExactRows)
         EXPECT_EQ(pair.Lazy->Text(), pair.Whole->Text());
         EXPECT_EQ(pair.Lazy->FirstRow(), pair.Whole->FirstRow());
     }
+}
+
+// Lines laid out only when shown (here after a width change in the same
+// update) must not shorten what a partial repaint covers: a selection over
+// lines that wrap, made and then dropped, leaves the screen as a full
+// repaint draws it.
+TEST(MemoLazyPaste, PartialRepaintsCoverRowsFoundWhenShown)
+{
+    TXQZMemoTextLayout::SetEagerLineLimit(0);
+    QStringList lines;
+    for (int i = 0; i < 30; ++i)
+        lines.append(i % 2 ? QStringLiteral("short line %1").arg(i)
+                           : QStringLiteral("line %1 with words enough to wrap into rows").arg(i));
+    auto memo = MakeMemo(lines.join(QStringLiteral("\r\n")), WIDTH, ROWS);
+    auto screenIsFull = [&] {
+        QApplication::processEvents();
+        const QImage shown = QGuiApplication::primaryScreen()->grabWindow(memo->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage full = memo->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return shown == full;
+    };
+    ASSERT_TRUE(screenIsFull());
+    const std::vector<std::pair<const char *, std::function<void()>>> steps = {
+        {"wider and select lines 1 to 7", [&] {
+             memo->WithinUpdate([&] {
+                 SetTextArea(*memo, WIDTH + 37, memo->TextRect().Height());
+                 memo->SetSelStart(20);
+                 memo->SetSelLength(200);
+             });
+         }},
+        {"drop the selection", [&] { memo->SetSelLength(0); }},
+        {"narrower and select again", [&] {
+             memo->WithinUpdate([&] {
+                 SetTextArea(*memo, WIDTH, memo->TextRect().Height());
+                 memo->SetSelStart(20);
+                 memo->SetSelLength(200);
+             });
+         }},
+        {"type over the selection", [&] { Type(*memo, QStringLiteral("x")); }},
+    };
+    for (const auto &[name, step] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        EXPECT_TRUE(screenIsFull());
+    }
+    TXQZMemoTextLayout::SetEagerLineLimit(2000);
 }
