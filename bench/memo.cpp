@@ -234,7 +234,9 @@ void SendPaste(QWidget *AWidget)
     QCoreApplication::sendEvent(AWidget, &press);
 }
 
-void BM_Paste_Memo(benchmark::State &AState)
+// The paste into the memo, timed until the window has answered and painted
+// or (AUntilLaidOut) until the idle slices have laid out every line.
+void PasteIntoMemo(benchmark::State &AState, bool AUntilLaidOut)
 {
     const QString text = ClipboardText(AState.range(0));
     TXQZMemo memo;
@@ -255,41 +257,24 @@ void BM_Paste_Memo(benchmark::State &AState)
         SendPaste(&memo);
         Settle();
         memo.repaint();
+        while (AUntilLaidOut && !memo.DisplayText()->LaidOut())
+            Settle();
     }
     if (memo.GetLength() < text.size())
         AState.SkipWithError("the text was not pasted");
     memo.SetSpellChecker(nullptr);
 }
 
-// The same paste, timed until the idle slices have laid out every line
-// (the window answers between them): the whole work the paste causes.
+void BM_Paste_Memo(benchmark::State &AState)
+{
+    PasteIntoMemo(AState, false);
+}
+
+// The window answers between the idle slices; this is the whole work the
+// paste causes.
 void BM_PasteLaidOut_Memo(benchmark::State &AState)
 {
-    const QString text = ClipboardText(AState.range(0));
-    TXQZMemo memo;
-    memo.setFont(BenchFont());
-    memo.resize(WIDGET_SIZE);
-    memo.SetScrollBars(skVertical);
-    memo.SetWordWrap(true);
-    memo.SetSpellChecker(EnUsChecker());
-    memo.show();
-    memo.setFocus();
-    Settle();
-    for (auto _ : AState) {
-        AState.PauseTiming();
-        memo.SetText(QString());
-        QGuiApplication::clipboard()->setText(text);
-        Settle();
-        AState.ResumeTiming();
-        SendPaste(&memo);
-        Settle();
-        memo.repaint();
-        while (!memo.DisplayText()->LaidOut())
-            Settle();
-    }
-    if (memo.GetLength() < text.size())
-        AState.SkipWithError("the text was not pasted");
-    memo.SetSpellChecker(nullptr);
+    PasteIntoMemo(AState, true);
 }
 
 void BM_Paste_Plain(benchmark::State &AState)
