@@ -29,9 +29,14 @@ EDIT_EXAMPLES, STANDARD_EDITS, DICTIONARY = sys.argv[1], sys.argv[2], sys.argv[3
 LINE = "The quick brwn fox jumps over the lazy dog and keeps runing. "
 PASTE = (LINE * (1024 * 1024 // len(LINE) + 1))[:1024 * 1024]
 # The time a paste may take before the program is idle again, and how long
-# its CPU time must stand still to count as idle.
+# it must stay nearly idle: at most IDLE_SHARE of one processor over
+# IDLE_SECONDS. A blinking caret repaints its line now and then (in a
+# sanitizer build that costs a few ticks a second); a program still working
+# on the paste uses the whole processor.
 ANSWER_SECONDS = 60
 IDLE_SECONDS = 1.5
+IDLE_SHARE = 0.1
+TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
 
 
 def cpu_ticks(pid):
@@ -41,18 +46,20 @@ def cpu_ticks(pid):
 
 
 def wait_idle(pid, limit):
-    """Seconds until the process's CPU time stood still for IDLE_SECONDS, or None."""
+    """Seconds until the process stayed nearly idle for IDLE_SECONDS, or None."""
     start = time.time()
-    last = cpu_ticks(pid)
-    still_since = time.time()
+    budget = IDLE_SHARE * IDLE_SECONDS * TICKS_PER_SECOND
+    samples = [(start, cpu_ticks(pid))]
     while time.time() - start < limit:
         time.sleep(0.25)
-        now = cpu_ticks(pid)
-        if now > last + 2:  # a few ticks of timers and caret blinks are idle
-            last = now
-            still_since = time.time()
-        elif time.time() - still_since >= IDLE_SECONDS:
-            return still_since - start
+        now = time.time()
+        samples.append((now, cpu_ticks(pid)))
+        # The newest sample at least IDLE_SECONDS old opens the window.
+        while len(samples) > 2 and now - samples[1][0] >= IDLE_SECONDS:
+            samples.pop(0)
+        opened, ticks = samples[0]
+        if now - opened >= IDLE_SECONDS and samples[-1][1] - ticks <= budget:
+            return opened - start
     return None
 
 
