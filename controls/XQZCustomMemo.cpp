@@ -505,8 +505,7 @@ void TXQZCustomMemo::ScrollUp(int AStep)
 
 void TXQZCustomMemo::ScrollDown(int AStep)
 {
-    FDisplayText->ScheduleScrollBy(AStep);
-    InvalidateView(TXQZEditChanges{euCursorAppearance, euTextAppearance}, CurrentChar());
+    ScrollUp(-AStep);
 }
 
 // ===========================================================================
@@ -854,20 +853,20 @@ TXQZCustomMemo::TViewState TXQZCustomMemo::CurrentView()
     if ((Alignment() & Qt::AlignHorizontal_Mask) != Qt::AlignLeft)
         view.Width = FDisplayText->Width();
     const bool selected = !FNoSelection && SelLength() > 0;
+    const int selEnd = SelStart() + SelLength();
     if (selected) {
         FDisplayText->CharPosToRow(SelStart());
-        FDisplayText->CharPosToRow(SelStart() + SelLength());
+        FDisplayText->CharPosToRow(selEnd);
     }
-    const int caretLine = FDisplayText->CharPosToLine(CurrentChar());
-    int caretRows = 0;
-    FDisplayText->GetLineRows(caretLine, view.CaretFirstRow, caretRows);
+    FDisplayText->CharPosToRow(CurrentChar());
     if (selected) {
         view.SelStart = SelStart();
         view.SelLength = SelLength();
         view.SelFirstRow = FDisplayText->CharPosToRow(SelStart());
-        view.SelEndRow = FDisplayText->CharPosToRow(SelStart() + SelLength()) + 1;
+        view.SelEndRow = FDisplayText->CharPosToRow(selEnd) + 1;
     }
-    FDisplayText->GetLineRows(caretLine, view.CaretFirstRow, caretRows);
+    int caretRows = 0;
+    FDisplayText->GetLineRows(FDisplayText->CharPosToLine(CurrentChar()), view.CaretFirstRow, caretRows);
     view.CaretEndRow = view.CaretFirstRow + caretRows;
     view.Top = FDisplayText->TopRow();
     return view;

@@ -685,8 +685,8 @@ void TXQZMemoTextLayout::UpdateLayout()
         // Every line counts one row until it is laid out: on demand, from
         // the top, or by the idle completion.
         FDamageAll = true;
-        // A lazily laid out text keeps the view on its top row's line: its
-        // rows above are counted again one a line.
+        // A lazily laid out text keeps the view on its top row's line: the
+        // rows above it count one a line again.
         const bool anchored = FRowCount > 0 && FLines.size() > EagerLines && FTopRow > 0;
         const int topLine = anchored ? FindRowLine(FTopRow) : 0;
         ApplyShift();
@@ -864,7 +864,8 @@ int TXQZMemoTextLayout::RowEnd(int AFrom, int AEnd)
     // Top down: laying out a line renumbers only the rows behind it.
     int row = std::max(AFrom, 0);
     while (row < AEnd && HasRow(row)) {
-        const int line = RowToLine(row);
+        // HasRow laid the row's line out.
+        const int line = FindRowLine(row);
         row = LineFirstRow(line) + PartCount(FLines[std::size_t(line)]);
     }
     return std::min(AEnd, FRowCount);
