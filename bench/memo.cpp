@@ -53,6 +53,21 @@ QFont BenchFont()
     return font;
 }
 
+// Every benchmark's memo: the font, size and scroll bar memo-edit shows.
+void ShapeMemo(TXQZMemo &AMemo)
+{
+    AMemo.setFont(BenchFont());
+    AMemo.resize(WIDGET_SIZE);
+    AMemo.SetScrollBars(skVertical);
+}
+
+// The QPlainTextEdit held against it: the same font and size.
+void ShapePlain(QPlainTextEdit &AEdit)
+{
+    AEdit.setFont(BenchFont());
+    AEdit.resize(WIDGET_SIZE);
+}
+
 // ALines lines of English prose, a few words misspelled, about 60
 // characters each, ended by CR LF.
 QString Document(int ALines)
@@ -126,9 +141,7 @@ void BM_Keystroke_Memo(benchmark::State &AState)
 {
     const QString text = Document(int(AState.range(0)));
     TXQZMemo memo;
-    memo.setFont(BenchFont());
-    memo.resize(WIDGET_SIZE);
-    memo.SetScrollBars(skVertical);
+    ShapeMemo(memo);
     memo.SetText(text);
     memo.SetSpellChecker(EnUsChecker());
     memo.show();
@@ -149,8 +162,7 @@ void BM_Keystroke_Plain(benchmark::State &AState)
 {
     const QString text = Document(int(AState.range(0)));
     QPlainTextEdit edit;
-    edit.setFont(BenchFont());
-    edit.resize(WIDGET_SIZE);
+    ShapePlain(edit);
     edit.setPlainText(text);
     edit.show();
     edit.setFocus();
@@ -182,9 +194,7 @@ const QString &BigFile()
 void BM_Load_Memo(benchmark::State &AState)
 {
     TXQZMemo memo;
-    memo.setFont(BenchFont());
-    memo.resize(WIDGET_SIZE);
-    memo.SetScrollBars(skVertical);
+    ShapeMemo(memo);
     memo.SetSpellChecker(EnUsChecker());
     memo.show();
     Settle();
@@ -206,8 +216,7 @@ void BM_Load_Plain(benchmark::State &AState)
     file.open(QIODevice::ReadOnly);
     const QString text = QString::fromUtf8(file.readAll());
     QPlainTextEdit edit;
-    edit.setFont(BenchFont());
-    edit.resize(WIDGET_SIZE);
+    ShapePlain(edit);
     edit.show();
     Settle();
     for (auto _ : AState) {
@@ -240,9 +249,7 @@ void PasteIntoMemo(benchmark::State &AState, bool AUntilLaidOut)
 {
     const QString text = ClipboardText(AState.range(0));
     TXQZMemo memo;
-    memo.setFont(BenchFont());
-    memo.resize(WIDGET_SIZE);
-    memo.SetScrollBars(skVertical);
+    ShapeMemo(memo);
     memo.SetWordWrap(true);
     memo.SetSpellChecker(EnUsChecker());
     memo.show();
@@ -281,8 +288,7 @@ void BM_Paste_Plain(benchmark::State &AState)
 {
     const QString text = ClipboardText(AState.range(0));
     QPlainTextEdit edit;
-    edit.setFont(BenchFont());
-    edit.resize(WIDGET_SIZE);
+    ShapePlain(edit);
     edit.show();
     edit.setFocus();
     Settle();
@@ -313,9 +319,7 @@ void BM_LongLine_Memo(benchmark::State &AState)
 {
     const QString line = LongLine();
     TXQZMemo memo;
-    memo.setFont(BenchFont());
-    memo.resize(WIDGET_SIZE);
-    memo.SetScrollBars(skVertical);
+    ShapeMemo(memo);
     memo.SetWordWrap(AState.range(0) != 0);
     memo.show();
     Settle();
@@ -334,8 +338,7 @@ void BM_LongLine_Plain(benchmark::State &AState)
 {
     const QString line = LongLine();
     QPlainTextEdit edit;
-    edit.setFont(BenchFont());
-    edit.resize(WIDGET_SIZE);
+    ShapePlain(edit);
     edit.setLineWrapMode(AState.range(0) != 0 ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     edit.show();
     Settle();
@@ -357,9 +360,7 @@ void BM_LongLineKeystroke_Memo(benchmark::State &AState)
 {
     const QString line = LongLine();
     TXQZMemo memo;
-    memo.setFont(BenchFont());
-    memo.resize(WIDGET_SIZE);
-    memo.SetScrollBars(skVertical);
+    ShapeMemo(memo);
     memo.SetWordWrap(AState.range(0) != 0);
     memo.SetText(line);
     memo.show();
@@ -378,8 +379,7 @@ void BM_LongLineKeystroke_Plain(benchmark::State &AState)
 {
     const QString line = LongLine();
     QPlainTextEdit edit;
-    edit.setFont(BenchFont());
-    edit.resize(WIDGET_SIZE);
+    ShapePlain(edit);
     edit.setLineWrapMode(AState.range(0) != 0 ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     edit.setPlainText(line);
     edit.show();
