@@ -13,13 +13,12 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "demo"))
 from demo_driver import Demo, full_ids, ini, red_pixels  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from e2e_checks import check, summary  # noqa: E402
+from e2e_checks import check, run_each  # noqa: E402
 
 DEMO, DICTS = sys.argv[1], sys.argv[2]
 
@@ -152,11 +151,7 @@ def run_screenshot(workdir):
 
 
 def main():
-    for run in (run_session, run_missing_package, run_without_library, run_screenshot):
-        print("==", run.__name__, flush=True)
-        with tempfile.TemporaryDirectory() as workdir:
-            run(workdir)
-    return summary()
+    return run_each((run_session, run_missing_package, run_without_library, run_screenshot))
 
 
 if __name__ == "__main__":

@@ -2,6 +2,8 @@
 printed as it happens and kept, so that a driver goes on with its next step
 and ends with one summary and its exit status."""
 
+import tempfile
+
 FAILURES = []
 
 
@@ -22,3 +24,13 @@ def summary(passed="all checks passed"):
         return 1
     print(passed)
     return 0
+
+
+def run_each(runs, passed="all checks passed"):
+    """Runs every function of runs with a fresh scratch folder of its own,
+    each announced by its name; returns summary(passed)."""
+    for run in runs:
+        print("==", run.__name__, flush=True)
+        with tempfile.TemporaryDirectory() as workdir:
+            run(workdir)
+    return summary(passed)

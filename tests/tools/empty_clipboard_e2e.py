@@ -14,13 +14,12 @@ must paste it (the guard lets a real paste through).
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "demo"))
 from demo_driver import Program  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from e2e_checks import check, summary  # noqa: E402
+from e2e_checks import check, run_each  # noqa: E402
 
 BIN = sys.argv[1]
 
@@ -121,11 +120,7 @@ def run_memo_edit(workdir):
 
 
 def main():
-    for run in (run_standard_edits, run_edit_examples, run_memo_edit):
-        print("==", run.__name__, flush=True)
-        with tempfile.TemporaryDirectory() as workdir:
-            run(workdir)
-    return summary()
+    return run_each((run_standard_edits, run_edit_examples, run_memo_edit))
 
 
 if __name__ == "__main__":
